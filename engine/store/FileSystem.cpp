@@ -1,0 +1,152 @@
+#include "engine/store/FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <unistd.h>
+
+namespace engine::fs {
+namespace {
+
+std::string errnoText(const char* what, const Path& path) {
+    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+bool writeFully(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string temporarySuffix() {
+    static std::mt19937_64 rng{std::random_device{}()};
+    std::ostringstream s;
+    s << ".tmp-" << ::getpid() << "-" << std::hex << rng();
+    return s.str();
+}
+
+} // namespace
+
+bool fileExists(const Path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+bool folderExists(const Path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+Status createFolder(const Path& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec && !folderExists(path)) {
+        return Status::failure("cannot create folder " + path.string() + ": " + ec.message());
+    }
+    return {};
+}
+
+Status deleteFile(const Path& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (ec) {
+        return Status::failure("cannot delete " + path.string() + ": " + ec.message());
+    }
+    return {};
+}
+
+Status deleteFolder(const Path& path) {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+    if (ec) {
+        return Status::failure("cannot delete folder " + path.string() + ": " + ec.message());
+    }
+    return {};
+}
+
+Result<std::string> readAll(const Path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Result<std::string>::failure("cannot open " + path.string());
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) {
+        return Result<std::string>::failure("cannot read " + path.string());
+    }
+    return s.str();
+}
+
+Status writeAtomic(const Path& path, std::string_view bytes) {
+    Path folder = path.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    Path temp = folder / (path.filename().string() + temporarySuffix());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return Status::failure(errnoText("cannot create", temp));
+    }
+    bool written = writeFully(fd, bytes) && ::fsync(fd) == 0;
+    std::string failure = written ? "" : errnoText("cannot write", temp);
+    ::close(fd);
+    if (!written) {
+        ::unlink(temp.c_str());
+        return Status::failure(failure);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        failure = errnoText("cannot replace", path);
+        ::unlink(temp.c_str());
+        return Status::failure(failure);
+    }
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+std::vector<Path> listFiles(const Path& folder, std::string_view pattern) {
+    std::vector<Path> out;
+    std::string suffix;
+    if (pattern != "*" && pattern.size() > 1 && pattern.front() == '*') {
+        suffix = std::string(pattern.substr(1));
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec)) {
+            continue;
+        }
+        std::string name = entry.path().filename().string();
+        if (suffix.empty() || (name.size() >= suffix.size() &&
+                               name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)) {
+            out.push_back(entry.path());
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const Path& a, const Path& b) { return a.string() < b.string(); });
+    return out;
+}
+
+std::string fileUrl(const Path& path) {
+    std::error_code ec;
+    Path absolute = std::filesystem::absolute(path, ec);
+    return "file://" + (ec ? path : absolute).string();
+}
+
+} // namespace engine::fs

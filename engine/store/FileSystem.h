@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Result.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::fs {
+
+using Path = std::filesystem::path;
+
+[[nodiscard]] bool fileExists(const Path& path);
+[[nodiscard]] bool folderExists(const Path& path);
+Status createFolder(const Path& path);
+Status deleteFile(const Path& path);
+Status deleteFolder(const Path& path);
+
+[[nodiscard]] Result<std::string> readAll(const Path& path);
+
+// Replaces the file as a whole or not at all: a temporary file in the same folder is written, flushed and
+// synced, then renamed over the target, and the folder is synced so the rename survives a power cut.
+Status writeAtomic(const Path& path, std::string_view bytes);
+
+// Files of a folder (not recursive) whose names match a pattern of the form "*.ext" or "*"; full paths in
+// ordinal order, so load orders are the same on every run.
+[[nodiscard]] std::vector<Path> listFiles(const Path& folder, std::string_view pattern);
+
+// "file:///absolute/path".
+[[nodiscard]] std::string fileUrl(const Path& path);
+
+} // namespace engine::fs

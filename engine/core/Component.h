@@ -89,6 +89,8 @@ private:
     bool mLive = false; // last state told through onEnable/onDisable
     bool mPendingDestroy = false;
     std::uint64_t mSerial = 0;
+    std::size_t mIndex = 0;
+    bool mRegistered = false;
 };
 
 // Base for concrete components: gives them clone() by copy construction.

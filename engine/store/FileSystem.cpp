@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -38,6 +39,11 @@ std::string temporarySuffix() {
     std::ostringstream s;
     s << ".tmp-" << ::getpid() << "-" << std::hex << rng();
     return s.str();
+}
+
+Path& persistentOverride() {
+    static Path path;
+    return path;
 }
 
 } // namespace
@@ -147,6 +153,31 @@ std::string fileUrl(const Path& path) {
     std::error_code ec;
     Path absolute = std::filesystem::absolute(path, ec);
     return "file://" + (ec ? path : absolute).string();
+}
+
+Path persistentDataPath() {
+    if (!persistentOverride().empty()) {
+        return persistentOverride();
+    }
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg == '/') {
+        return Path(xdg) / "showcase";
+    }
+    const char* home = std::getenv("HOME");
+    return Path(home != nullptr && *home != '\0' ? home : ".") / ".local" / "share" / "showcase";
+}
+
+void setPersistentDataPath(const Path& path) { persistentOverride() = path; }
+
+bool isPlainFileName(std::string_view name) {
+    constexpr std::size_t MAX_NAME_BYTES = 200;
+    if (name.empty() || name == "." || name == ".." || name.size() > MAX_NAME_BYTES) {
+        return false;
+    }
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return c == '/' || c == '\\' || u < 0x20 || u == 0x7f;
+    });
 }
 
 } // namespace engine::fs

@@ -30,4 +30,14 @@ Status writeAtomic(const Path& path, std::string_view bytes);
 // "file:///absolute/path".
 [[nodiscard]] std::string fileUrl(const Path& path);
 
+// The app's persistent data folder: the one set (--data-dir, tests), otherwise $XDG_DATA_HOME/showcase, or
+// ~/.local/share/showcase when XDG_DATA_HOME is unset. The folder is not created here.
+[[nodiscard]] Path persistentDataPath();
+void setPersistentDataPath(const Path& path);
+
+// A name that is safe to use as one file name inside a folder: not empty, not "." or "..", no "/" or "\\",
+// no control character, at most 200 bytes. Names that come from the network are checked with it before they
+// become paths.
+[[nodiscard]] bool isPlainFileName(std::string_view name);
+
 } // namespace engine::fs

@@ -1,0 +1,424 @@
+#include "engine/net/HttpClient.h"
+
+#include "engine/core/Application.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <curl/curl.h>
+
+namespace engine {
+
+struct HttpClient::Transfer {
+    std::uint64_t id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    HttpRequest request;
+    Completion onDone;
+    HttpResponse response;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::size_t limit = 0;
+    bool sizeExceeded = false;
+    bool refusedPlainHttp = false;
+    bool done = false;
+    std::uint64_t downloaded = 0;
+    std::uint64_t total = 0;
+    std::uint64_t reportedDownloaded = 0;
+    std::uint64_t reportedTotal = 0;
+
+    ~Transfer() {
+        if (headerList != nullptr) {
+            curl_slist_free_all(headerList);
+        }
+        if (easy != nullptr) {
+            curl_easy_cleanup(easy);
+        }
+    }
+};
+
+namespace {
+
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlGlobal() { curl_global_cleanup(); }
+};
+
+void ensureCurl() { static CurlGlobal global; }
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+bool isLoopbackHost(std::string host) {
+    host = lower(std::move(host));
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+bool isLoopbackAddress(const char* ip) {
+    if (ip == nullptr) {
+        return false;
+    }
+    std::string s(ip);
+    return s == "::1" || s.rfind("127.", 0) == 0 || s.rfind("::ffff:127.", 0) == 0;
+}
+
+// Which URLs a request may start with: https anywhere, plain http only to loopback and only when allowed.
+std::string refusalOf(const std::string& url, bool allowLocalHttp) {
+    CURLU* u = curl_url();
+    std::string why;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        why = "not an absolute URL: " + url;
+    } else {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
+        curl_url_get(u, CURLUPART_HOST, &host, 0);
+        std::string s = scheme != nullptr ? lower(scheme) : "";
+        std::string h = host != nullptr ? host : "";
+        if (s == "http") {
+            if (!allowLocalHttp || !isLoopbackHost(h)) {
+                why = "plain http is refused (https only, except to a loopback test server when allowed): " +
+                      url;
+            }
+        } else if (s != "https") {
+            why = "only https URLs are fetched: " + url;
+        }
+        curl_free(scheme);
+        curl_free(host);
+    }
+    curl_url_cleanup(u);
+    return why;
+}
+
+} // namespace
+
+// The curl callbacks need the private Transfer type, so they live in a struct with access to it.
+struct HttpCallbacks {
+    static std::size_t body(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* t = static_cast<HttpClient::Transfer*>(user);
+        std::size_t n = size * count;
+        if (t->response.body.size() + n > t->limit) {
+            t->sizeExceeded = true;
+            return 0;
+        }
+        t->response.body.append(data, n);
+        return n;
+    }
+
+    static std::size_t header(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* t = static_cast<HttpClient::Transfer*>(user);
+        std::size_t n = size * count;
+        std::string line(data, n);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
+            line.pop_back();
+        }
+        if (line.rfind("HTTP/", 0) == 0) {
+            // A new response of the chain (redirect, 100 Continue): only the last one counts.
+            t->response.headers.clear();
+            t->response.body.clear();
+            t->response.statusText.clear();
+            auto first = line.find(' ');
+            if (first != std::string::npos) {
+                auto second = line.find(' ', first + 1);
+                t->response.statusCode = std::strtol(line.c_str() + first + 1, nullptr, 10);
+                if (second != std::string::npos) {
+                    t->response.statusText = line.substr(second + 1);
+                }
+            }
+        } else if (auto colon = line.find(':'); colon != std::string::npos) {
+            std::string value = line.substr(colon + 1);
+            value.erase(0, value.find_first_not_of(" \t"));
+            t->response.headers.emplace_back(line.substr(0, colon), value);
+        }
+        return n;
+    }
+
+    static int progress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
+        auto* t = static_cast<HttpClient::Transfer*>(user);
+        t->downloaded = static_cast<std::uint64_t>(dlnow);
+        t->total = static_cast<std::uint64_t>(dltotal);
+        return 0;
+    }
+
+    // Runs once the connection for each request of a redirect chain is made: plain http must stay on
+    // loopback, whatever the redirect said.
+    static int prerequest(void* user, char* primaryIp, char*, int, int) {
+        auto* t = static_cast<HttpClient::Transfer*>(user);
+        char* scheme = nullptr;
+        curl_easy_getinfo(t->easy, CURLINFO_SCHEME, &scheme);
+        if (scheme != nullptr && lower(scheme) == "http" && !isLoopbackAddress(primaryIp)) {
+            t->refusedPlainHttp = true;
+            return CURL_PREREQFUNC_ABORT;
+        }
+        return CURL_PREREQFUNC_OK;
+    }
+};
+
+bool HttpRequestHandle::pending() const { return mClient != nullptr && mClient->isPending(mId); }
+
+void HttpRequestHandle::cancel() const {
+    if (mClient != nullptr) {
+        mClient->cancel(mId);
+    }
+}
+
+HttpClient::HttpClient() {
+    ensureCurl();
+    mMulti = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    detach();
+    for (auto& t : mTransfers) {
+        curl_multi_remove_handle(static_cast<CURLM*>(mMulti), t->easy);
+    }
+    mTransfers.clear();
+    mRefused.clear();
+    curl_multi_cleanup(static_cast<CURLM*>(mMulti));
+}
+
+HttpClient& HttpClient::instance() {
+    static HttpClient client;
+    return client;
+}
+
+void HttpClient::attach(Application& application) {
+    detach();
+    mApplication = &application;
+    if (application.headless()) {
+        mSettings.idleWaitSeconds = application.options().frameTime;
+    }
+    mSystem = application.addSystem(FrameStep::PlatformCallbacks, [this] { poll(); });
+}
+
+void HttpClient::detach() {
+    if (mApplication != nullptr && Application::current() == mApplication) {
+        mApplication->removeSystem(mSystem);
+    }
+    mApplication = nullptr;
+    mSystem = 0;
+}
+
+HttpRequestHandle HttpClient::get(HttpRequest request, Completion onDone) {
+    auto t = std::make_unique<Transfer>();
+    t->id = mNextId++;
+    t->onDone = std::move(onDone);
+    t->limit = request.maxBytes > 0 ? request.maxBytes : mSettings.maxDownloadBytes;
+    t->request = std::move(request);
+    HttpRequestHandle handle(this, t->id);
+
+    if (std::string why = refusalOf(t->request.url, mSettings.allowLocalHttp); !why.empty()) {
+        t->response.outcome = HttpOutcome::Error;
+        t->response.errorText = why;
+        t->done = true;
+        mRefused.push_back(std::move(t));
+        return handle;
+    }
+
+    CURL* e = curl_easy_init();
+    t->easy = e;
+    const char* protocols = mSettings.allowLocalHttp ? "http,https" : "https";
+    curl_easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, mSettings.maxRedirects);
+    curl_easy_setopt(e, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!mSettings.caFile.empty()) {
+        // CAINFO replaces the default bundle; the hashed system folder keeps the system's authorities.
+        curl_easy_setopt(e, CURLOPT_CAINFO, mSettings.caFile.c_str());
+        curl_easy_setopt(e, CURLOPT_CAPATH, "/etc/ssl/certs");
+    }
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpCallbacks::body);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpCallbacks::header);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &HttpCallbacks::progress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &HttpCallbacks::prerequest);
+    curl_easy_setopt(e, CURLOPT_PREREQDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
+    if (t->request.timeoutSeconds > 0.0f) {
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t->request.timeoutSeconds * 1000.0f));
+    }
+    if (t->request.credentials) {
+        curl_easy_setopt(e, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(e, CURLOPT_USERNAME, t->request.credentials->user.c_str());
+        curl_easy_setopt(e, CURLOPT_PASSWORD, t->request.credentials->password.c_str());
+    }
+    // Nothing may answer from a cache on the way.
+    t->headerList = curl_slist_append(t->headerList, "Cache-Control: no-cache");
+    t->headerList = curl_slist_append(t->headerList, "Pragma: no-cache");
+    for (const auto& [name, value] : t->request.headers) {
+        t->headerList = curl_slist_append(t->headerList, (name + ": " + value).c_str());
+    }
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+
+    curl_multi_add_handle(static_cast<CURLM*>(mMulti), e);
+    mTransfers.push_back(std::move(t));
+    return handle;
+}
+
+void HttpClient::finish(Transfer& t, HttpOutcome outcome, std::string errorText) {
+    t.done = true;
+    t.response.outcome = outcome;
+    t.response.errorText = std::move(errorText);
+    if (t.response.statusText.empty() && t.response.statusCode > 0) {
+        t.response.statusText = standardReasonPhrase(t.response.statusCode);
+    }
+    if (t.easy != nullptr) {
+        curl_multi_remove_handle(static_cast<CURLM*>(mMulti), t.easy);
+    }
+}
+
+void HttpClient::poll() {
+    auto* multi = static_cast<CURLM*>(mMulti);
+    if (!mTransfers.empty() && mSettings.idleWaitSeconds > 0.0) {
+        int ready = 0;
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(mSettings.idleWaitSeconds * 1000.0), &ready);
+    }
+    int running = 0;
+    curl_multi_perform(multi, &running);
+
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) {
+            continue;
+        }
+        Transfer* t = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        if (t == nullptr || t->done) {
+            continue;
+        }
+        CURLcode code = msg->data.result;
+        if (code == CURLE_OK) {
+            long status = 0;
+            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            t->response.statusCode = status;
+            finish(*t, HttpOutcome::Finished, "");
+        } else if (code == CURLE_OPERATION_TIMEDOUT) {
+            finish(*t, HttpOutcome::TimedOut, "");
+        } else if (t->sizeExceeded || code == CURLE_FILESIZE_EXCEEDED) {
+            finish(*t, HttpOutcome::Error, "the download is larger than the limit of " +
+                                               std::to_string(t->limit) + " bytes");
+        } else if (t->refusedPlainHttp) {
+            finish(*t, HttpOutcome::Error, "plain http is refused (https only, except to a loopback test server)");
+        } else {
+            std::string text = t->errorBuffer[0] != '\0' ? t->errorBuffer : curl_easy_strerror(code);
+            finish(*t, HttpOutcome::Error, text);
+        }
+    }
+
+    // Progress first, so that a listener sees the last progress before the outcome.
+    for (auto& t : mTransfers) {
+        if (t->request.onProgress && t->total > 0 &&
+            (t->downloaded != t->reportedDownloaded || t->total != t->reportedTotal)) {
+            t->reportedDownloaded = t->downloaded;
+            t->reportedTotal = t->total;
+            t->request.onProgress(t->downloaded, t->total);
+        }
+    }
+
+    std::vector<std::unique_ptr<Transfer>> done;
+    for (auto& t : mRefused) {
+        done.push_back(std::move(t));
+    }
+    mRefused.clear();
+    for (auto it = mTransfers.begin(); it != mTransfers.end();) {
+        if ((*it)->done) {
+            done.push_back(std::move(*it));
+            it = mTransfers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    deliver(done);
+}
+
+void HttpClient::deliver(std::vector<std::unique_ptr<Transfer>>& done) {
+    // Completions may send new requests; they join the lists, not this batch.
+    for (auto& t : done) {
+        if (t->onDone) {
+            t->onDone(t->response);
+        }
+    }
+}
+
+void HttpClient::abortAll() {
+    std::vector<std::unique_ptr<Transfer>> done;
+    for (auto& t : mTransfers) {
+        if (!t->done) {
+            finish(*t, HttpOutcome::Aborted, "");
+        }
+        done.push_back(std::move(t));
+    }
+    mTransfers.clear();
+    for (auto& t : mRefused) {
+        done.push_back(std::move(t));
+    }
+    mRefused.clear();
+    deliver(done);
+}
+
+std::size_t HttpClient::pendingCount() const { return mTransfers.size() + mRefused.size(); }
+
+bool HttpClient::isPending(std::uint64_t id) const {
+    auto match = [id](const auto& t) { return t->id == id; };
+    return std::any_of(mTransfers.begin(), mTransfers.end(), match) ||
+           std::any_of(mRefused.begin(), mRefused.end(), match);
+}
+
+void HttpClient::cancel(std::uint64_t id) {
+    for (auto& t : mTransfers) {
+        if (t->id == id && !t->done) {
+            finish(*t, HttpOutcome::Aborted, "");
+        }
+    }
+}
+
+std::string standardReasonPhrase(long statusCode) {
+    switch (statusCode) {
+    case 100: return "Continue";
+    case 200: return "OK";
+    case 201: return "Created";
+    case 202: return "Accepted";
+    case 204: return "No Content";
+    case 206: return "Partial Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 304: return "Not Modified";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 409: return "Conflict";
+    case 410: return "Gone";
+    case 413: return "Payload Too Large";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return "";
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,148 @@
+#pragma once
+
+// HTTP(S) GET requests on libcurl's multi interface, polled once per frame (step 8 of the frame loop) so that
+// every outcome and progress report is delivered on the main thread, never inside the call that sent the
+// request.
+//
+// Safety rules that hold for every request: TLS certificates and host names are verified (against the
+// system's authorities plus an optional CA file); only https is spoken, on redirects too, unless plain http
+// to a loopback address is allowed by the settings; at most five redirects; Basic credentials are never sent
+// to another host than the one asked for; downloads stop at a size limit.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Application;
+
+enum class HttpOutcome {
+    Finished, // a complete response arrived, with any status code
+    Error,    // transport failure: resolving, connecting, TLS, reset, redirects, size limit, refused URL
+    TimedOut, // the time-out elapsed first
+    Aborted,  // cancelled by the app, or at shutdown
+};
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpResponse {
+    HttpOutcome outcome = HttpOutcome::Aborted;
+    long statusCode = 0;
+    // The reason phrase the server sent, or the standard phrase for the code when the protocol has none.
+    std::string statusText;
+    std::string body;
+    HttpHeaders headers;
+    // Why a request did not finish (Error); empty otherwise.
+    std::string errorText;
+
+    [[nodiscard]] bool finished() const { return outcome == HttpOutcome::Finished; }
+    [[nodiscard]] bool success() const { return finished() && statusCode >= 200 && statusCode <= 299; }
+    [[nodiscard]] const std::string& text() const { return body; }
+};
+
+struct HttpCredentials {
+    std::string user;
+    std::string password;
+};
+
+struct HttpRequest {
+    std::string url;
+    // Seconds from sending to completion; 0 waits for ever.
+    float timeoutSeconds = 30.0f;
+    std::optional<HttpCredentials> credentials;
+    HttpHeaders headers;
+    // (downloaded bytes, total bytes); at most once per frame, and only when the total is known.
+    std::function<void(std::uint64_t, std::uint64_t)> onProgress;
+    // 0: the client's limit.
+    std::size_t maxBytes = 0;
+};
+
+struct HttpSettings {
+    // Trusted in addition to the system's authorities (a test or demo server's own certificate).
+    std::string caFile;
+    // Plain http, but only to loopback addresses (local test servers).
+    bool allowLocalHttp = false;
+    long maxRedirects = 5;
+    std::size_t maxDownloadBytes = 1024U * 1024U * 1024U;
+    // Real seconds that a poll may wait for network activity while requests are in flight. Headless runs
+    // advance a simulated clock as fast as they can; without this wait a frame-counted time-out would
+    // expire before a local server could even answer.
+    double idleWaitSeconds = 0.0;
+};
+
+class HttpClient;
+struct HttpCallbacks;
+
+// Refers to one request. Copies refer to the same request; dropping them does not cancel it.
+class HttpRequestHandle {
+public:
+    HttpRequestHandle() = default;
+    [[nodiscard]] bool pending() const;
+    // Ends the request with the outcome Aborted, delivered at the next poll.
+    void cancel() const;
+    [[nodiscard]] std::uint64_t id() const { return mId; }
+
+private:
+    friend class HttpClient;
+    HttpRequestHandle(HttpClient* client, std::uint64_t id) : mClient(client), mId(id) {}
+    HttpClient* mClient = nullptr;
+    std::uint64_t mId = 0;
+};
+
+class HttpClient {
+public:
+    using Completion = std::function<void(const HttpResponse&)>;
+
+    HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+    ~HttpClient();
+
+    // The process's client, used by the app; tests may make their own.
+    static HttpClient& instance();
+
+    void configure(HttpSettings settings) { mSettings = std::move(settings); }
+    [[nodiscard]] const HttpSettings& settings() const { return mSettings; }
+
+    // Polls the client in the application's platform-callback step; headless applications also get the
+    // idle wait of one frame time. Detaches itself when the application goes away.
+    void attach(Application& application);
+    void detach();
+
+    // Sends a GET. The outcome comes through onDone during a later poll(), exactly once.
+    HttpRequestHandle get(HttpRequest request, Completion onDone);
+    // Delivers finished requests and progress; called once per frame.
+    void poll();
+    // Every request still in flight ends as Aborted, delivered now.
+    void abortAll();
+
+    [[nodiscard]] std::size_t pendingCount() const;
+    [[nodiscard]] bool isPending(std::uint64_t id) const;
+    void cancel(std::uint64_t id);
+
+private:
+    friend struct HttpCallbacks;
+    struct Transfer;
+
+    void finish(Transfer& transfer, HttpOutcome outcome, std::string errorText);
+    void deliver(std::vector<std::unique_ptr<Transfer>>& done);
+
+    HttpSettings mSettings;
+    void* mMulti = nullptr;
+    std::vector<std::unique_ptr<Transfer>> mTransfers;
+    std::vector<std::unique_ptr<Transfer>> mRefused;
+    std::uint64_t mNextId = 1;
+    Application* mApplication = nullptr;
+    int mSystem = 0;
+};
+
+// The standard reason phrase for a status code ("Not Found" for 404), empty for unknown codes.
+[[nodiscard]] std::string standardReasonPhrase(long statusCode);
+
+} // namespace engine

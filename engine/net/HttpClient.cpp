@@ -43,7 +43,9 @@ struct CurlGlobal {
     ~CurlGlobal() { curl_global_cleanup(); }
 };
 
-void ensureCurl() { static CurlGlobal global; }
+void ensureCurl() {
+    static CurlGlobal global;
+}
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -158,7 +160,9 @@ struct HttpCallbacks {
     }
 };
 
-bool HttpRequestHandle::pending() const { return mClient != nullptr && mClient->isPending(mId); }
+bool HttpRequestHandle::pending() const {
+    return mClient != nullptr && mClient->isPending(mId);
+}
 
 void HttpRequestHandle::cancel() const {
     if (mClient != nullptr) {
@@ -311,10 +315,11 @@ void HttpClient::poll() {
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
             finish(*t, HttpOutcome::TimedOut, "");
         } else if (t->sizeExceeded || code == CURLE_FILESIZE_EXCEEDED) {
-            finish(*t, HttpOutcome::Error, "the download is larger than the limit of " +
-                                               std::to_string(t->limit) + " bytes");
+            finish(*t, HttpOutcome::Error,
+                   "the download is larger than the limit of " + std::to_string(t->limit) + " bytes");
         } else if (t->refusedPlainHttp) {
-            finish(*t, HttpOutcome::Error, "plain http is refused (https only, except to a loopback test server)");
+            finish(*t, HttpOutcome::Error,
+                   "plain http is refused (https only, except to a loopback test server)");
         } else {
             std::string text = t->errorBuffer[0] != '\0' ? t->errorBuffer : curl_easy_strerror(code);
             finish(*t, HttpOutcome::Error, text);
@@ -372,7 +377,9 @@ void HttpClient::abortAll() {
     deliver(done);
 }
 
-std::size_t HttpClient::pendingCount() const { return mTransfers.size() + mRefused.size(); }
+std::size_t HttpClient::pendingCount() const {
+    return mTransfers.size() + mRefused.size();
+}
 
 bool HttpClient::isPending(std::uint64_t id) const {
     auto match = [id](const auto& t) { return t->id == id; };
@@ -390,34 +397,62 @@ void HttpClient::cancel(std::uint64_t id) {
 
 std::string standardReasonPhrase(long statusCode) {
     switch (statusCode) {
-    case 100: return "Continue";
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 206: return "Partial Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 304: return "Not Modified";
-    case 307: return "Temporary Redirect";
-    case 308: return "Permanent Redirect";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 409: return "Conflict";
-    case 410: return "Gone";
-    case 413: return "Payload Too Large";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "";
+    case 100:
+        return "Continue";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 202:
+        return "Accepted";
+    case 204:
+        return "No Content";
+    case 206:
+        return "Partial Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 304:
+        return "Not Modified";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 409:
+        return "Conflict";
+    case 410:
+        return "Gone";
+    case 413:
+        return "Payload Too Large";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    default:
+        return "";
     }
 }
 

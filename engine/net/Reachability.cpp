@@ -32,8 +32,12 @@ NetworkReachability Reachability::query() {
     return up ? NetworkReachability::ReachableViaLocalNetwork : NetworkReachability::NotReachable;
 }
 
-void Reachability::setOverride(std::optional<NetworkReachability> forced) { forcedState() = forced; }
+void Reachability::setOverride(std::optional<NetworkReachability> forced) {
+    forcedState() = forced;
+}
 
-std::optional<NetworkReachability> Reachability::override() { return forcedState(); }
+std::optional<NetworkReachability> Reachability::override() {
+    return forcedState();
+}
 
 } // namespace engine

@@ -16,7 +16,8 @@ void SimpleRequest::start(const std::string& url) {
         state->statusCode = r.statusCode;
         if (r.outcome == HttpOutcome::Finished) {
             if (r.statusCode >= 400) {
-                state->error = std::to_string(r.statusCode) + (r.statusText.empty() ? "" : " " + r.statusText);
+                state->error =
+                    std::to_string(r.statusCode) + (r.statusText.empty() ? "" : " " + r.statusText);
             }
         } else if (r.outcome == HttpOutcome::TimedOut) {
             state->error = "Request timeout";

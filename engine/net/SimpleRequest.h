@@ -18,8 +18,8 @@ public:
 
     void start(const std::string& url);
     [[nodiscard]] bool done() const { return mState && mState->done; }
-    // Non-empty after a transport failure ("Couldn't connect to server"), or after a response with a status of
-    // 400 or above, as its status line ("404 Not Found").
+    // Non-empty after a transport failure ("Couldn't connect to server"), or after a response with a status
+    // of 400 or above, as its status line ("404 Not Found").
     [[nodiscard]] const std::string& error() const;
     [[nodiscard]] long statusCode() const { return mState ? mState->statusCode : 0; }
     // Aborts the request if it still runs.

@@ -81,8 +81,8 @@ std::string_view XmlDocument::localName(pugi::xml_node node) {
 std::string XmlDocument::namespaceUri(pugi::xml_node node) {
     std::string_view name = node.name();
     auto colon = name.find(':');
-    std::string attribute =
-        colon == std::string_view::npos ? std::string("xmlns") : "xmlns:" + std::string(name.substr(0, colon));
+    std::string attribute = colon == std::string_view::npos ? std::string("xmlns")
+                                                            : "xmlns:" + std::string(name.substr(0, colon));
     for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent()) {
         if (pugi::xml_attribute a = n.attribute(attribute.c_str())) {
             return a.value();

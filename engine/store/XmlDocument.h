@@ -38,7 +38,8 @@ public:
     // declaration on the element or its ancestors; empty when none is declared.
     [[nodiscard]] static std::string namespaceUri(pugi::xml_node node);
     // Whether the element is named localName in the namespace uri.
-    [[nodiscard]] static bool isElement(pugi::xml_node node, std::string_view uri, std::string_view localName);
+    [[nodiscard]] static bool isElement(pugi::xml_node node, std::string_view uri,
+                                        std::string_view localName);
 
 private:
     std::unique_ptr<pugi::xml_document> mDoc;

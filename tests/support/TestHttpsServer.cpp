@@ -44,8 +44,8 @@ std::pair<X509*, EVP_PKEY*> makeCertificate() {
     X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"),
+                               -1, -1, 0);
     X509_set_issuer_name(cert, name);
     addExtension(cert, NID_basic_constraints, "critical,CA:TRUE");
     addExtension(cert, NID_key_usage, "critical,digitalSignature,keyCertSign");
@@ -58,7 +58,8 @@ std::pair<X509*, EVP_PKEY*> makeCertificate() {
 bool sendAll(SSL* ssl, const std::string& data) {
     std::size_t sent = 0;
     while (sent < data.size()) {
-        int n = SSL_write(ssl, data.data() + sent, static_cast<int>(std::min<std::size_t>(data.size() - sent, 1 << 20)));
+        int n = SSL_write(ssl, data.data() + sent,
+                          static_cast<int>(std::min<std::size_t>(data.size() - sent, 1 << 20)));
         if (n <= 0) {
             return false;
         }
@@ -138,8 +139,8 @@ std::vector<TestRequest> TestHttpsServer::requests() const {
 
 int TestHttpsServer::hits(const std::string& path) const {
     std::lock_guard lock(mMutex);
-    return static_cast<int>(
-        std::count_if(mRequests.begin(), mRequests.end(), [&](const TestRequest& r) { return r.path == path; }));
+    return static_cast<int>(std::count_if(mRequests.begin(), mRequests.end(),
+                                          [&](const TestRequest& r) { return r.path == path; }));
 }
 
 void TestHttpsServer::stop() {

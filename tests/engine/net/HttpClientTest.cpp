@@ -1,4 +1,5 @@
 #include "engine/net/HttpClient.h"
+
 #include "tests/support/TestHttpsServer.h"
 
 #include <chrono>
@@ -93,11 +94,12 @@ test::TestReply delayed(double seconds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HttpClientOutcome,
-    ::testing::Values(OutcomeCase{"Ok", reply(200, "OK", "<feed/>"), 30, HttpOutcome::Finished, 200, "OK", "<feed/>"},
-                      OutcomeCase{"OwnReasonPhrase", reply(200, "Fine Indeed", "a"), 30, HttpOutcome::Finished, 200,
-                                  "Fine Indeed", "a"},
-                      OutcomeCase{"ErrorStatusStillFinishes", reply(503, "Down For Maintenance", "<html/>"), 30,
-                                  HttpOutcome::Finished, 503, "Down For Maintenance", "<html/>"},
+    ::testing::Values(OutcomeCase{"Ok", reply(200, "OK", "<feed/>"), 30, HttpOutcome::Finished, 200, "OK",
+                                  "<feed/>"},
+                      OutcomeCase{"OwnReasonPhrase", reply(200, "Fine Indeed", "a"), 30,
+                                  HttpOutcome::Finished, 200, "Fine Indeed", "a"},
+                      OutcomeCase{"ErrorStatusStillFinishes", reply(503, "Down For Maintenance", "<html/>"),
+                                  30, HttpOutcome::Finished, 503, "Down For Maintenance", "<html/>"},
                       OutcomeCase{"MissingReasonGetsStandardPhrase", reply(404, "", "gone"), 30,
                                   HttpOutcome::Finished, 404, "Not Found", "gone"},
                       OutcomeCase{"DroppedMidBody", dropped(true), 30, HttpOutcome::Error, 200, "OK", ""},
@@ -166,8 +168,7 @@ TEST_F(HttpClientTest, RefusesPlainHttpUnlessAllowedToLoopback) {
         bool refusedBeforeSending = r.errorText.rfind("plain http is refused", 0) == 0 ||
                                     r.errorText.rfind("only https", 0) == 0 ||
                                     r.errorText.rfind("not an absolute URL", 0) == 0;
-        EXPECT_EQ(refusedBeforeSending, c.refused)
-            << c.url << ": " << r.errorText;
+        EXPECT_EQ(refusedBeforeSending, c.refused) << c.url << ": " << r.errorText;
     }
 }
 

@@ -3,8 +3,8 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
@@ -70,7 +70,9 @@ void Application::runSystems(FrameStep step) {
     }
 }
 
-void Application::requestPause(bool paused) { mPendingPause = paused ? 1 : 0; }
+void Application::requestPause(bool paused) {
+    mPendingPause = paused ? 1 : 0;
+}
 
 void Application::runFrame(float frameSeconds) {
     // 1. clock

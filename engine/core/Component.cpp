@@ -13,7 +13,9 @@ Component::Component(const Component& other) : Object(other), mEnabled(other.mEn
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return mNode->transform; }
+Transform& Component::transform() const {
+    return mNode->transform;
+}
 
 void Component::setEnabled(bool enabled) {
     if (mEnabled == enabled) {
@@ -54,6 +56,8 @@ void Component::stopRoutine(const RoutineHandle& handle) {
     }
 }
 
-void Component::stopAllRoutines() { Lifecycle::current().stopAllRoutines(*this); }
+void Component::stopAllRoutines() {
+    Lifecycle::current().stopAllRoutines(*this);
+}
 
 } // namespace engine

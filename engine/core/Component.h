@@ -106,9 +106,13 @@ public:
 #include "engine/core/Node.h"
 
 namespace engine {
-template <class T> T* Component::getComponent() const { return mNode->getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return mNode->getComponent<T>();
+}
 template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
     return mNode->getComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::getComponentInParent() const { return mNode->getComponentInParent<T>(); }
+template <class T> T* Component::getComponentInParent() const {
+    return mNode->getComponentInParent<T>();
+}
 } // namespace engine

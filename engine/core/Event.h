@@ -65,7 +65,8 @@ public:
         }
         return *this;
     }
-    ScopedConnection(ScopedConnection&& o) noexcept : mTarget(std::move(o.mTarget)), mId(std::exchange(o.mId, 0)) {}
+    ScopedConnection(ScopedConnection&& o) noexcept
+        : mTarget(std::move(o.mTarget)), mId(std::exchange(o.mId, 0)) {}
     ScopedConnection& operator=(ScopedConnection&& o) noexcept {
         if (this != &o) {
             disconnect();
@@ -129,7 +130,8 @@ public:
         return ScopedConnection(mList, id);
     }
 
-    template <class T, class R, class... P> [[nodiscard]] ScopedConnection connect(T* object, R (T::*method)(P...)) {
+    template <class T, class R, class... P>
+    [[nodiscard]] ScopedConnection connect(T* object, R (T::*method)(P...)) {
         return connect([object, method](Args... args) { (object->*method)(args...); });
     }
 
@@ -172,7 +174,8 @@ private:
             return entries.back()->id;
         }
         void disconnect(std::uint64_t id) override {
-            auto it = std::find_if(entries.begin(), entries.end(), [id](const auto& e) { return e->id == id; });
+            auto it =
+                std::find_if(entries.begin(), entries.end(), [id](const auto& e) { return e->id == id; });
             if (it != entries.end()) {
                 entries.erase(it);
             }

@@ -21,14 +21,20 @@ Lifecycle::~Lifecycle() {
     }
 }
 
-Lifecycle& Lifecycle::current() { return Application::current()->lifecycle(); }
+Lifecycle& Lifecycle::current() {
+    return Application::current()->lifecycle();
+}
 
-std::int64_t Lifecycle::frame() const { return mClock.frameCount; }
-double Lifecycle::time() const { return mClock.time; }
+std::int64_t Lifecycle::frame() const {
+    return mClock.frameCount;
+}
+double Lifecycle::time() const {
+    return mClock.time;
+}
 
 std::size_t Lifecycle::componentCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(mComponents.begin(), mComponents.end(), [](const Component* c) { return c != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(mComponents.begin(), mComponents.end(),
+                                                  [](const Component* c) { return c != nullptr; }));
 }
 
 // --- registration and activation -------------------------------------------------------------------------
@@ -80,7 +86,9 @@ void Lifecycle::compact() {
     mHoles = false;
 }
 
-bool Lifecycle::eligible(const Component& c) { return c.mLive && !c.isPendingDestroy(); }
+bool Lifecycle::eligible(const Component& c) {
+    return c.mLive && !c.isPendingDestroy();
+}
 
 void Lifecycle::awakeAndEnable(Component& c) {
     if (mBuilding > 0) {
@@ -394,7 +402,8 @@ void Lifecycle::finish(const std::shared_ptr<detail::RoutineState>& state) {
     if (mInRoutinePass) {
         for (auto& w : waiters) {
             auto waiter = w.lock();
-            if (waiter && !waiter->done && waiter->wait == detail::WaitKind::Routine && waiter->awaited == state) {
+            if (waiter && !waiter->done && waiter->wait == detail::WaitKind::Routine &&
+                waiter->awaited == state) {
                 resume(waiter);
             }
         }

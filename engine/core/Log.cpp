@@ -31,9 +31,15 @@ const char* prefix(LogLevel level) {
 
 } // namespace
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
     auto& s = state();
@@ -62,9 +68,13 @@ int Log::addSink(Sink sink) {
     return id;
 }
 
-void Log::removeSink(int id) { state().sinks.erase(id); }
+void Log::removeSink(int id) {
+    state().sinks.erase(id);
+}
 
-void Log::setEcho(bool echo) { state().echo = echo; }
+void Log::setEcho(bool echo) {
+    state().echo = echo;
+}
 
 LogCapture::LogCapture() {
     mSink = Log::addSink([this](LogLevel level, std::string_view text) {
@@ -72,7 +82,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::removeSink(mSink); }
+LogCapture::~LogCapture() {
+    Log::removeSink(mSink);
+}
 
 bool LogCapture::contains(std::string_view text) const {
     for (const auto& line : mLines) {
@@ -83,7 +95,9 @@ bool LogCapture::contains(std::string_view text) const {
     return false;
 }
 
-bool LogCapture::contains(LogLevel level, std::string_view text) const { return count(level, text) > 0; }
+bool LogCapture::contains(LogLevel level, std::string_view text) const {
+    return count(level, text) > 0;
+}
 
 int LogCapture::count(LogLevel level, std::string_view text) const {
     int n = 0;

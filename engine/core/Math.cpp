@@ -13,12 +13,20 @@ float clamp(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return clamp(v, 0.0f, 1.0f);
+}
 
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
-float inverseLerp(float a, float b, float v) { return a == b ? 0.0f : clamp01((v - a) / (b - a)); }
+float inverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : clamp01((v - a) / (b - a));
+}
 
 float smoothstep(float from, float to, float t) {
     t = clamp01(t);
@@ -26,19 +34,33 @@ float smoothstep(float from, float to, float t) {
     return from * (1.0f - w) + to * w;
 }
 
-float smootherstep(float t) { return t * t * t * (t * (6.0f * t - 15.0f) + 10.0f); }
+float smootherstep(float t) {
+    return t * t * t * (t * (6.0f * t - 15.0f) + 10.0f);
+}
 
-float roundHalfEven(float v) { return std::nearbyint(v); } // default rounding mode is to-nearest-even
+float roundHalfEven(float v) {
+    return std::nearbyint(v);
+} // default rounding mode is to-nearest-even
 
-int roundToInt(float v) { return static_cast<int>(roundHalfEven(v)); }
+int roundToInt(float v) {
+    return static_cast<int>(roundHalfEven(v));
+}
 
-float repeat(float t, float length) { return clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float repeat(float t, float length) {
+    return clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
-float pingPong(float t, float length) { return length - std::fabs(repeat(t, length * 2.0f) - length); }
+float pingPong(float t, float length) {
+    return length - std::fabs(repeat(t, length * 2.0f) - length);
+}
 
-float fract(float v) { return v - std::floor(v); }
+float fract(float v) {
+    return v - std::floor(v);
+}
 
-float sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+float sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 
 float deltaAngle(float a, float b) {
     float d = repeat(b - a, 360.0f);
@@ -48,7 +70,9 @@ float deltaAngle(float a, float b) {
     return d;
 }
 
-float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * clamp01(t);
+}
 
 float moveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) {
@@ -57,10 +81,18 @@ float moveTowards(float current, float target, float maxDelta) {
     return current + sign(target - current) * maxDelta;
 }
 
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * clamp01(t); }
-Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * clamp01(t); }
-Vec4 lerp(Vec4 a, Vec4 b, float t) { return a + (b - a) * clamp01(t); }
-Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+Vec2 lerp(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+Vec4 lerp(Vec4 a, Vec4 b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
 Vec3 normalize(Vec3 v) {
     float len = glm::length(v);
@@ -106,13 +138,23 @@ template <class V> bool closeEnough(const V& a, const V& b) {
 }
 } // namespace
 
-bool approxEqual(Vec2 a, Vec2 b) { return closeEnough(a, b); }
-bool approxEqual(Vec3 a, Vec3 b) { return closeEnough(a, b); }
-bool approxEqual(Vec4 a, Vec4 b) { return closeEnough(a, b); }
+bool approxEqual(Vec2 a, Vec2 b) {
+    return closeEnough(a, b);
+}
+bool approxEqual(Vec3 a, Vec3 b) {
+    return closeEnough(a, b);
+}
+bool approxEqual(Vec4 a, Vec4 b) {
+    return closeEnough(a, b);
+}
 
-Quat angleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * DEG2RAD, normalize(axis)); }
+Quat angleAxis(float degrees, Vec3 axis) {
+    return glm::angleAxis(degrees * DEG2RAD, normalize(axis));
+}
 
-Quat euler(Vec3 d) { return angleAxis(d.y, UP) * angleAxis(d.x, RIGHT) * angleAxis(d.z, FORWARD); }
+Quat euler(Vec3 d) {
+    return angleAxis(d.y, UP) * angleAxis(d.x, RIGHT) * angleAxis(d.z, FORWARD);
+}
 
 Vec3 eulerAngles(const Quat& q) {
     glm::dmat3 r = glm::mat3_cast(glm::dquat(q));
@@ -188,9 +230,13 @@ Quat nlerp(const Quat& a, const Quat& b, float t) {
     return glm::normalize(r);
 }
 
-Quat inverse(const Quat& q) { return glm::conjugate(q); }
+Quat inverse(const Quat& q) {
+    return glm::conjugate(q);
+}
 
-bool approxEqual(const Quat& a, const Quat& b) { return std::fabs(glm::dot(a, b)) > 1.0f - 1e-6f; }
+bool approxEqual(const Quat& a, const Quat& b) {
+    return std::fabs(glm::dot(a, b)) > 1.0f - 1e-6f;
+}
 
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
     float a = angle(from, to);

@@ -2,7 +2,8 @@
 
 // Vector maths on GLM with the engine's conventions fixed once: y up, z forward, x right, left-handed;
 // rotations compose by right multiplication (a child's world rotation = parent * local); Euler angles in
-// degrees, (x, y, z) = (pitch, yaw, roll), built as R_y(yaw) * R_x(pitch) * R_z(roll) and read back in 0..360.
+// degrees, (x, y, z) = (pitch, yaw, roll), built as R_y(yaw) * R_x(pitch) * R_z(roll) and read back in
+// 0..360.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -62,11 +63,11 @@ bool approxEqual(Vec4 a, Vec4 b);
 
 // Rotations.
 Quat angleAxis(float degrees, Vec3 axis);
-Quat euler(Vec3 degrees);       // (pitch, yaw, roll)
+Quat euler(Vec3 degrees);        // (pitch, yaw, roll)
 Vec3 eulerAngles(const Quat& q); // each in [0, 360)
 Quat lookRotation(Vec3 forward, Vec3 up = UP);
 Quat fromToRotation(Vec3 from, Vec3 to);
-float angle(const Quat& a, const Quat& b); // degrees in [0, 180]
+float angle(const Quat& a, const Quat& b);         // degrees in [0, 180]
 Quat slerp(const Quat& a, const Quat& b, float t); // t clamped, shortest way
 Quat nlerp(const Quat& a, const Quat& b, float t); // t clamped, shortest way, normalised
 Quat inverse(const Quat& q);

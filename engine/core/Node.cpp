@@ -31,7 +31,9 @@ Node* Node::create(std::string nodeName, Node* parent) {
     return parent->adopt(createDetached(std::move(nodeName)));
 }
 
-std::unique_ptr<Node> Node::createDetached(std::string nodeName) { return std::make_unique<Node>(std::move(nodeName)); }
+std::unique_ptr<Node> Node::createDetached(std::string nodeName) {
+    return std::make_unique<Node>(std::move(nodeName));
+}
 
 bool Node::activeInHierarchy() const {
     for (const Node* n = this; n != nullptr; n = n->mParent) {
@@ -74,7 +76,8 @@ void Node::setSceneRecursive(Scene* scene) {
 std::unique_ptr<Node> Node::detachFromParent() {
     if (mParent != nullptr) {
         auto& siblings = mParent->mChildren;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
         std::unique_ptr<Node> self = std::move(*it);
         siblings.erase(it);
         mParent = nullptr;
@@ -118,7 +121,8 @@ void Node::setParent(Node* parent, bool keepWorld) {
         transform.setPosition(worldPos);
         transform.setRotation(worldRot);
         Vec3 parentScale = parent != nullptr ? parent->transform.lossyScale() : Vec3(1.0f);
-        transform.setLocalScale(worldScale / glm::max(glm::abs(parentScale), Vec3(1e-12f)) * glm::sign(parentScale));
+        transform.setLocalScale(worldScale / glm::max(glm::abs(parentScale), Vec3(1e-12f)) *
+                                glm::sign(parentScale));
     }
     setSceneRecursive(newScene);
     if (newScene != nullptr && oldScene == nullptr) {
@@ -155,7 +159,8 @@ Node* Node::adopt(std::unique_ptr<Node> child, bool keepWorld) {
 }
 
 std::unique_ptr<Node> Node::release(Node* child) {
-    auto it = std::find_if(mChildren.begin(), mChildren.end(), [child](const auto& p) { return p.get() == child; });
+    auto it =
+        std::find_if(mChildren.begin(), mChildren.end(), [child](const auto& p) { return p.get() == child; });
     if (it == mChildren.end()) {
         return nullptr;
     }
@@ -166,7 +171,9 @@ std::unique_ptr<Node> Node::release(Node* child) {
     return out;
 }
 
-Node* Node::child(std::size_t index) const { return index < mChildren.size() ? mChildren[index].get() : nullptr; }
+Node* Node::child(std::size_t index) const {
+    return index < mChildren.size() ? mChildren[index].get() : nullptr;
+}
 
 std::vector<Node*> Node::children() const {
     std::vector<Node*> out;

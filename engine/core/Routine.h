@@ -32,10 +32,18 @@ struct Until {
     std::function<bool()> condition;
 };
 
-inline NextFrame nextFrame() { return {}; }
-inline EndOfFrame endOfFrame() { return {}; }
-inline Seconds seconds(float s) { return Seconds{s}; }
-inline Until until(std::function<bool()> c) { return Until{std::move(c)}; }
+inline NextFrame nextFrame() {
+    return {};
+}
+inline EndOfFrame endOfFrame() {
+    return {};
+}
+inline Seconds seconds(float s) {
+    return Seconds{s};
+}
+inline Until until(std::function<bool()> c) {
+    return Until{std::move(c)};
+}
 
 namespace detail {
 

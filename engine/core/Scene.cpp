@@ -30,7 +30,9 @@ Node* Scene::adoptRoot(std::unique_ptr<Node> node) {
     return n;
 }
 
-Node* Scene::createRoot(std::string name) { return adoptRoot(Node::createDetached(std::move(name))); }
+Node* Scene::createRoot(std::string name) {
+    return adoptRoot(Node::createDetached(std::move(name)));
+}
 
 Node* Scene::find(std::string_view name) const {
     for (const auto& r : mRoots) {

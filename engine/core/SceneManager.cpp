@@ -12,7 +12,9 @@ SceneManager::SceneManager() : mPersistent(std::make_unique<Scene>(-1, "Persiste
 
 SceneManager::~SceneManager() = default;
 
-SceneManager& SceneManager::get() { return Application::current()->scenes(); }
+SceneManager& SceneManager::get() {
+    return Application::current()->scenes();
+}
 
 void SceneManager::registerScene(int buildIndex, std::string name, Builder builder) {
     mRegistry[buildIndex] = Entry{std::move(name), std::move(builder)};
@@ -33,7 +35,8 @@ std::shared_ptr<SceneOperation> SceneManager::unloadAsync(int buildIndex) {
 Scene* SceneManager::buildScene(int buildIndex) {
     auto it = mRegistry.find(buildIndex);
     if (it == mRegistry.end()) {
-        Log::error("SceneManager: no scene with build index " + std::to_string(buildIndex) + " is registered");
+        Log::error("SceneManager: no scene with build index " + std::to_string(buildIndex) +
+                   " is registered");
         return nullptr;
     }
     auto scene = std::make_unique<Scene>(buildIndex, it->second.name);

@@ -9,9 +9,13 @@ const Transform* Transform::parent() const {
     return p != nullptr ? &p->transform : nullptr;
 }
 
-Vec3 Transform::localEulerAngles() const { return math::eulerAngles(mRotation); }
+Vec3 Transform::localEulerAngles() const {
+    return math::eulerAngles(mRotation);
+}
 
-void Transform::setLocalEulerAngles(Vec3 degrees) { mRotation = math::euler(degrees); }
+void Transform::setLocalEulerAngles(Vec3 degrees) {
+    mRotation = math::euler(degrees);
+}
 
 Vec3 Transform::position() const {
     const Transform* p = parent();
@@ -23,7 +27,9 @@ Quat Transform::rotation() const {
     return p != nullptr ? glm::normalize(p->rotation() * mRotation) : mRotation;
 }
 
-Vec3 Transform::eulerAngles() const { return math::eulerAngles(rotation()); }
+Vec3 Transform::eulerAngles() const {
+    return math::eulerAngles(rotation());
+}
 
 Vec3 Transform::lossyScale() const {
     const Transform* p = parent();
@@ -40,11 +46,19 @@ void Transform::setRotation(const Quat& world) {
     mRotation = glm::normalize(p != nullptr ? math::inverse(p->rotation()) * world : world);
 }
 
-void Transform::setEulerAngles(Vec3 degrees) { setRotation(math::euler(degrees)); }
+void Transform::setEulerAngles(Vec3 degrees) {
+    setRotation(math::euler(degrees));
+}
 
-Vec3 Transform::right() const { return rotation() * math::RIGHT; }
-Vec3 Transform::up() const { return rotation() * math::UP; }
-Vec3 Transform::forward() const { return rotation() * math::FORWARD; }
+Vec3 Transform::right() const {
+    return rotation() * math::RIGHT;
+}
+Vec3 Transform::up() const {
+    return rotation() * math::UP;
+}
+Vec3 Transform::forward() const {
+    return rotation() * math::FORWARD;
+}
 
 void Transform::rotate(Vec3 axis, float degrees) {
     mRotation = glm::normalize(mRotation * math::angleAxis(degrees, axis));
@@ -58,22 +72,34 @@ void Transform::lookAt(Vec3 point, Vec3 up) {
     setRotation(math::lookRotation(dir, up));
 }
 
-Mat4 Transform::localMatrix() const { return math::trs(mPosition, mRotation, mScale); }
+Mat4 Transform::localMatrix() const {
+    return math::trs(mPosition, mRotation, mScale);
+}
 
 Mat4 Transform::localToWorld() const {
     const Transform* p = parent();
     return p != nullptr ? p->localToWorld() * localMatrix() : localMatrix();
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
-Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
+Vec3 Transform::transformPoint(Vec3 local) const {
+    return Vec3(localToWorld() * Vec4(local, 1.0f));
+}
 
-Vec3 Transform::inverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1.0f)); }
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    return Vec3(worldToLocal() * Vec4(world, 1.0f));
+}
 
-Vec3 Transform::transformDirection(Vec3 local) const { return rotation() * local; }
+Vec3 Transform::transformDirection(Vec3 local) const {
+    return rotation() * local;
+}
 
-Vec3 Transform::inverseTransformDirection(Vec3 world) const { return math::inverse(rotation()) * world; }
+Vec3 Transform::inverseTransformDirection(Vec3 world) const {
+    return math::inverse(rotation()) * world;
+}
 
 void Transform::copyLocalFrom(const Transform& other) {
     mPosition = other.mPosition;

@@ -167,7 +167,9 @@ Path persistentDataPath() {
     return Path(home != nullptr && *home != '\0' ? home : ".") / ".local" / "share" / "showcase";
 }
 
-void setPersistentDataPath(const Path& path) { persistentOverride() = path; }
+void setPersistentDataPath(const Path& path) {
+    persistentOverride() = path;
+}
 
 bool isPlainFileName(std::string_view name) {
     constexpr std::size_t MAX_NAME_BYTES = 200;

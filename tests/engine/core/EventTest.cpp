@@ -68,7 +68,7 @@ TEST(Event, RaiseUsesSnapshotOfListeners) {
     engine::ListenerToken second;
     engine::ListenerToken first = e.add([&] {
         calls.push_back("first");
-        e.remove(second); // removed during the raise: still called in it
+        e.remove(second);                        // removed during the raise: still called in it
         e.add([&] { calls.push_back("late"); }); // added during the raise: first called by the next raise
     });
     second = e.add([&] { calls.push_back("second"); });

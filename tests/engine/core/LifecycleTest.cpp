@@ -98,8 +98,8 @@ TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsAtPointCAndGetsLateUpdat
         }
     };
     app.runFrame();
-    std::vector<std::string> want{"a.awake", "a.enable", "a.start", "a.update", "new.awake", "new.enable",
-                                  "new.start", "a.late", "new.late"};
+    std::vector<std::string> want{"a.awake",    "a.enable",  "a.start", "a.update", "new.awake",
+                                  "new.enable", "new.start", "a.late",  "new.late"};
     EXPECT_EQ(calls, want);
 }
 

@@ -72,7 +72,8 @@ TEST(Math, EulerReadBackConventions) {
         Vec3 got = eulerAngles(euler(c.in));
         for (int i = 0; i < 3; ++i) {
             float d = std::fabs(got[i] - c.out[i]);
-            EXPECT_TRUE(d < 1e-3f || std::fabs(d - 360.0f) < 1e-3f) << i << ": " << got[i] << " vs " << c.out[i];
+            EXPECT_TRUE(d < 1e-3f || std::fabs(d - 360.0f) < 1e-3f)
+                << i << ": " << got[i] << " vs " << c.out[i];
         }
     }
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+// HTML colour notation: #RGB, #RGBA, #RRGGBB, #RRGGBBAA, hexadecimal digits in either case; alpha 1 when
+// absent. Anything else gives nothing.
+std::optional<Color> parseHtmlColor(std::string_view text);
+
+} // namespace engine

@@ -1,0 +1,458 @@
+#include "engine/assets/ArchiveCache.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fmt/format.h>
+#include <future>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// What the worker (or the HTTP callback) and the main thread share about one load.
+struct ArchiveLoad::Shared {
+    std::mutex mutex;
+    std::atomic<bool> cancelled{false};
+    float progress = 0.0f;
+    bool finished = false;
+    std::string error;
+    std::int64_t bytes = 0;
+    std::shared_ptr<ModelArchive> archive;
+    bool fromCache = false; // the entry exists (was there, or was stored) once it finished well
+    std::future<void> worker;
+    HttpRequestHandle http;
+
+    void finish(std::string err, std::int64_t byteCount = 0, std::shared_ptr<ModelArchive> result = nullptr) {
+        std::lock_guard lock(mutex);
+        if (finished) {
+            return;
+        }
+        finished = true;
+        error = std::move(err);
+        bytes = byteCount;
+        archive = std::move(result);
+        if (error.empty()) {
+            progress = 1.0f;
+        }
+    }
+};
+
+void ArchiveLoad::release() {
+    if (!mShared || mDone) {
+        return;
+    }
+    mShared->cancelled = true;
+    mShared->http.cancel();
+    mShared->finish("the load was released");
+    mDone = true;
+    mError = "the load was released";
+    mArchive.reset();
+}
+
+namespace {
+
+bool isRemote(std::string_view address) {
+    return address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// "file:///a/b%20c.glb" -> "/a/b c.glb"; plain paths stay as they are.
+fs::Path localPath(std::string_view address) {
+    if (address.rfind("file://", 0) != 0) {
+        return fs::Path(std::string(address));
+    }
+    std::string_view rest = address.substr(7);
+    std::string out;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%' && i + 2 < rest.size()) {
+            const int hi = hexValue(rest[i + 1]);
+            const int lo = hexValue(rest[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out.push_back(static_cast<char>(hi * 16 + lo));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(rest[i]);
+    }
+    return fs::Path(out);
+}
+
+// Checks the bytes are an archive, stores them as the entry and opens them.
+void storeAndOpen(ArchiveLoad::Shared& shared, std::string bytes, const fs::Path& target,
+                  const std::string& name, const ArchiveLimits& limits) {
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    auto archive = ModelArchive::open(bytes, limits);
+    if (!archive) {
+        shared.finish(archive.error());
+        return;
+    }
+    if (shared.cancelled) {
+        return;
+    }
+    if (auto made = fs::createFolder(target.parent_path()); !made) {
+        shared.finish("cannot store the archive: " + made.error());
+        return;
+    }
+    if (auto written = fs::writeAtomic(target, bytes); !written) {
+        shared.finish("cannot store the archive: " + written.error());
+        return;
+    }
+    archive.value()->setName(name);
+    shared.fromCache = true;
+    shared.finish({}, size, std::move(archive.value()));
+}
+
+} // namespace
+
+ArchiveCache& ArchiveCache::get() {
+    static ArchiveCache cache(fs::persistentDataPath() / "ArchiveCache");
+    cache.attach();
+    return cache;
+}
+
+ArchiveCache::ArchiveCache(fs::Path folder) {
+    setFolder(std::move(folder));
+    attach();
+}
+
+ArchiveCache::~ArchiveCache() {
+    for (auto& load : mLoads) {
+        load->mShared->cancelled = true;
+        if (load->mShared->worker.valid()) {
+            load->mShared->worker.wait();
+        }
+    }
+    if (mApp != nullptr && mApp == Application::current() && mSystem != 0) {
+        mApp->removeSystem(mSystem);
+    }
+}
+
+void ArchiveCache::attach() {
+    Application* app = Application::current();
+    if (app == mApp) {
+        return;
+    }
+    // A previous application took its systems with it.
+    mApp = app;
+    mSystem = app != nullptr ? app->addSystem(FrameStep::PlatformCallbacks, [this] { poll(); }) : 0;
+}
+
+void ArchiveCache::setFolder(fs::Path folder) {
+    mFolder = std::move(folder);
+    mOrder.clear();
+    (void)fs::createFolder(mFolder);
+    loadIndex();
+    mReady = mReadyCountdown <= 0;
+}
+
+void ArchiveCache::setReadyAfterFrames(int frames) {
+    mReadyCountdown = frames;
+    mReady = frames <= 0;
+}
+
+std::string ArchiveCache::archiveName(std::string_view address) {
+    if (isRemote(address)) {
+        address = address.substr(0, address.find_first_of("?#"));
+    }
+    const auto slash = address.find_last_of("/\\");
+    std::string_view last = slash == std::string_view::npos ? address : address.substr(slash + 1);
+    if (last.size() > EXTENSION.size() && last.substr(last.size() - EXTENSION.size()) == EXTENSION) {
+        last.remove_suffix(EXTENSION.size());
+    }
+    return std::string(last);
+}
+
+fs::Path ArchiveCache::entryPath(std::string_view name, int version) const {
+    return mFolder / std::string(name) / (std::to_string(version) + std::string(EXTENSION));
+}
+
+bool ArchiveCache::isCached(std::string_view name, int version) const {
+    return fs::isPlainFileName(name) && fs::fileExists(entryPath(name, version));
+}
+
+std::vector<int> ArchiveCache::cachedVersions(std::string_view name) const {
+    std::vector<int> versions;
+    if (!fs::isPlainFileName(name)) {
+        return versions;
+    }
+    for (const auto& file : fs::listFiles(mFolder / std::string(name), "*.glb")) {
+        const auto stem = file.stem().string();
+        try {
+            std::size_t used = 0;
+            const int v = std::stoi(stem, &used);
+            if (used == stem.size() && std::to_string(v) == stem) {
+                versions.push_back(v);
+            }
+        } catch (const std::exception&) {
+            // Not an entry of ours.
+        }
+    }
+    // Least recently used first: entries the index does not know (older than it) lead, by version.
+    auto rank = [&](int v) {
+        for (std::size_t i = 0; i < mOrder.size(); ++i) {
+            if (mOrder[i].name == name && mOrder[i].version == v) {
+                return static_cast<long>(i);
+            }
+        }
+        return -1L;
+    };
+    std::stable_sort(versions.begin(), versions.end(), [&](int a, int b) {
+        const long ra = rank(a);
+        const long rb = rank(b);
+        return ra != rb ? ra < rb : a < b;
+    });
+    return versions;
+}
+
+void ArchiveCache::touch(const std::string& name, int version) {
+    forget(name, version);
+    mOrder.push_back({name, version});
+    saveIndex();
+}
+
+void ArchiveCache::forget(std::string_view name, int version) {
+    std::erase_if(mOrder, [&](const Entry& e) { return e.name == name && e.version == version; });
+}
+
+bool ArchiveCache::clear(std::string_view name, int version) {
+    if (!isCached(name, version)) {
+        return false;
+    }
+    if (!fs::deleteFile(entryPath(name, version))) {
+        return false;
+    }
+    forget(name, version);
+    saveIndex();
+    return true;
+}
+
+bool ArchiveCache::isInUse() const {
+    return std::any_of(mOpened.begin(), mOpened.end(), [](const std::weak_ptr<ModelArchive>& w) {
+        auto a = w.lock();
+        return a && a->loaded();
+    });
+}
+
+bool ArchiveCache::clearAll() {
+    if (isInUse()) {
+        return false;
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder, ec)) {
+        std::filesystem::remove_all(entry.path(), ec);
+    }
+    mOrder.clear();
+    saveIndex();
+    return true;
+}
+
+void ArchiveCache::loadIndex() {
+    auto text = fs::readAll(mFolder / "index.json");
+    if (!text) {
+        return;
+    }
+    auto doc = nlohmann::json::parse(text.value(), nullptr, false);
+    if (!doc.is_array()) {
+        return;
+    }
+    for (const auto& item : doc) {
+        if (item.is_object() && item.contains("name") && item["name"].is_string() &&
+            item.contains("version") && item["version"].is_number_integer()) {
+            const auto name = item["name"].get<std::string>();
+            const auto version = item["version"].get<std::int64_t>();
+            if (fs::isPlainFileName(name) && version >= INT32_MIN && version <= INT32_MAX) {
+                mOrder.push_back({name, static_cast<int>(version)});
+            }
+        }
+    }
+}
+
+void ArchiveCache::saveIndex() const {
+    nlohmann::json doc = nlohmann::json::array();
+    for (const auto& e : mOrder) {
+        doc.push_back({{"name", e.name}, {"version", e.version}});
+    }
+    if (auto st = fs::writeAtomic(mFolder / "index.json", doc.dump()); !st) {
+        Log::warning("ArchiveCache: cannot write the index: " + st.error());
+    }
+}
+
+void ArchiveCache::startWorker(const std::shared_ptr<ArchiveLoad>& load,
+                               std::function<void(ArchiveLoad::Shared&)> work) {
+    auto shared = load->mShared;
+    shared->worker = std::async(std::launch::async, [shared, work = std::move(work)] {
+        try {
+            work(*shared);
+        } catch (const std::exception& e) {
+            shared->finish(e.what());
+        }
+    });
+}
+
+std::shared_ptr<ArchiveLoad> ArchiveCache::load(std::string address, int version) {
+    attach();
+    auto load = std::make_shared<ArchiveLoad>();
+    load->mShared = std::make_shared<ArchiveLoad::Shared>();
+    load->mName = archiveName(address);
+    load->mVersion = version;
+    mLoads.push_back(load);
+    const std::string name = load->mName;
+    if (!fs::isPlainFileName(name)) {
+        load->mShared->finish("\"" + name + "\" is not a valid archive name");
+        return load;
+    }
+    const fs::Path target = entryPath(name, version);
+    const ArchiveLimits limits = mLimits;
+
+    if (fs::fileExists(target)) {
+        startWorker(load, [target, name, limits](ArchiveLoad::Shared& shared) {
+            auto archive = ModelArchive::openFile(target, limits);
+            if (!archive) {
+                // A damaged entry would fail every later load too.
+                std::error_code ec;
+                std::filesystem::remove(target, ec);
+                shared.finish("the cached archive is damaged: " + archive.error());
+                return;
+            }
+            archive.value()->setName(name);
+            shared.fromCache = true;
+            const auto bytes = archive.value()->byteCount();
+            shared.finish({}, bytes, std::move(archive.value()));
+        });
+        return load;
+    }
+
+    if (!isRemote(address)) {
+        const fs::Path source = localPath(address);
+        startWorker(load, [source, target, name, limits](ArchiveLoad::Shared& shared) {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(source, ec);
+            if (ec) {
+                shared.finish("cannot read " + source.string());
+                return;
+            }
+            if (static_cast<std::int64_t>(size) > limits.maxBytes) {
+                shared.finish("archive over the size limit");
+                return;
+            }
+            auto bytes = fs::readAll(source);
+            if (!bytes) {
+                shared.finish(bytes.error());
+                return;
+            }
+            storeAndOpen(shared, std::move(bytes.value()), target, name, limits);
+        });
+        return load;
+    }
+
+    HttpClient& http = mHttp != nullptr ? *mHttp : HttpClient::instance();
+    HttpRequest request;
+    request.url = address;
+    request.timeoutSeconds = 0.0f;
+    request.maxBytes = static_cast<std::size_t>(limits.maxBytes);
+    std::weak_ptr<ArchiveLoad::Shared> weak = load->mShared;
+    request.onProgress = [weak](std::uint64_t done, std::uint64_t total) {
+        auto shared = weak.lock();
+        if (shared && total > 0) {
+            std::lock_guard lock(shared->mutex);
+            // Checking and storing come after the transfer, so the transfer alone never reads as complete.
+            shared->progress = std::min(0.99f, static_cast<float>(static_cast<double>(done) / total));
+        }
+    };
+    load->mShared->http = http.get(std::move(request), [this, weak, target, name,
+                                                        limits](const HttpResponse& response) {
+        auto shared = weak.lock();
+        if (!shared || shared->cancelled) {
+            return;
+        }
+        switch (response.outcome) {
+        case HttpOutcome::Finished:
+            if (!response.success()) {
+                shared->finish(fmt::format("HTTP {} {}", response.statusCode, response.statusText));
+                return;
+            }
+            break;
+        case HttpOutcome::Error:
+            shared->finish(response.errorText.empty() ? std::string("download failed") : response.errorText);
+            return;
+        case HttpOutcome::TimedOut:
+            shared->finish("the download timed out");
+            return;
+        case HttpOutcome::Aborted:
+            shared->finish("the download was aborted");
+            return;
+        }
+        std::string body = response.body;
+        shared->worker =
+            std::async(std::launch::async, [shared, body = std::move(body), target, name, limits] {
+                try {
+                    storeAndOpen(*shared, body, target, name, limits);
+                } catch (const std::exception& e) {
+                    shared->finish(e.what());
+                }
+            });
+    });
+    return load;
+}
+
+void ArchiveCache::poll() {
+    if (!mReady && --mReadyCountdown <= 0) {
+        mReady = true;
+    }
+    std::vector<std::shared_ptr<ArchiveLoad>> active;
+    for (auto& load : mLoads) {
+        auto& shared = *load->mShared;
+        bool finished = false;
+        {
+            std::lock_guard lock(shared.mutex);
+            if (!load->mDone) {
+                load->mProgress = shared.progress;
+            }
+            finished = shared.finished;
+        }
+        if (!finished) {
+            active.push_back(load);
+            continue;
+        }
+        if (shared.worker.valid()) {
+            shared.worker.wait();
+        }
+        if (load->mDone) {
+            continue; // released
+        }
+        std::lock_guard lock(shared.mutex);
+        load->mDone = true;
+        load->mError = shared.error;
+        load->mByteCount = shared.bytes;
+        load->mArchive = shared.archive;
+        load->mProgress = shared.error.empty() ? 1.0f : shared.progress;
+        if (load->mArchive) {
+            for (const auto& w : load->mArchive->warnings()) {
+                Log::warning("ModelArchive " + load->mName + ": " + w);
+            }
+            touch(load->mName, load->mVersion);
+            std::erase_if(mOpened, [](const std::weak_ptr<ModelArchive>& w) { return w.expired(); });
+            mOpened.push_back(load->mArchive);
+        }
+    }
+    mLoads = std::move(active);
+}
+
+} // namespace engine

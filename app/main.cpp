@@ -1,1 +1,110 @@
-int main() { return 0; }
+// showcase: the product showcase app. A window where a display exists, or headless (--headless) on a
+// simulated clock; scripts (--script) drive it like a user.
+
+#include "app/scenes/LaunchOptions.h"
+#include "app/scenes/Scenes.h"
+#include "app/startup/DeviceInfo.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/SystemInfo.h"
+#include "engine/store/FileSystem.h"
+#include "engine/store/Prefs.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::string(xdg) + "/showcase";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::string(home) + "/.local/share/showcase";
+    }
+    return "showcase-data";
+}
+
+bool parseScreen(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    try {
+        w = std::stoi(text.substr(0, x));
+        h = std::stoi(text.substr(x + 1));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return w > 0 && h > 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    auto& opt = app::LaunchOptions::current();
+    CLI::App cli{"Product showcase: browse the catalogue, view models, run the tracking simulation"};
+    std::string screen;
+    int memoryMb = -1;
+    float dpi = 0.0f;
+    cli.add_flag("--headless", opt.headless, "Run without a window on a simulated clock");
+    cli.add_option("--frames", opt.frames, "Stop after this many frames (0: until quit)");
+    cli.add_option("--script", opt.script, "Drive the app with a script of user steps")->check(CLI::ExistingFile);
+    cli.add_option("--data-dir", opt.dataDir, "Persistent data folder (default $XDG_DATA_HOME/showcase)");
+    cli.add_option("--settings", opt.settingsFile, "Settings file (JSON: server URLs, CA file, ...)");
+    cli.add_option("--device", opt.device, "Platform role to play")->check(CLI::IsMember({"ios", "android", "windows"}));
+    cli.add_option("--memory-mb", memoryMb, "Pretend the device has this much memory (MB)");
+    cli.add_option("--screen", screen, "Screen size in pixels, WxH (headless, or the window's size)");
+    cli.add_option("--dpi", dpi, "Screen dots per inch");
+    cli.add_option("--view", opt.viewSku, "Show this product (by SKU) in the orbit view");
+    cli.add_flag("--track", opt.track, "With --view: run the antenna tracking simulation");
+    cli.add_flag("--ui-gallery", opt.uiGallery, "Show every widget of the UI toolkit");
+    cli.add_option("--screenshot-dir", opt.screenshotDir, "Where script screenshots go (relative names)");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (!screen.empty() && !parseScreen(screen, opt.screenWidth, opt.screenHeight)) {
+        engine::Log::error("--screen expects WxH, for example 1080x1920");
+        return 2;
+    }
+    if (memoryMb >= 0) {
+        opt.memoryMb = memoryMb;
+        engine::SystemInfo::overrideSystemMemoryMb(memoryMb);
+    }
+    if (dpi > 0.0f) {
+        opt.dpi = dpi;
+        engine::SystemInfo::setScreenDpi(dpi);
+    }
+    engine::SystemInfo::setScreenSize(opt.screenWidth, opt.screenHeight);
+    app::DeviceInfo::SetPlatformRole(opt.device);
+    if (opt.dataDir.empty()) {
+        opt.dataDir = defaultDataDir();
+    }
+    if (auto status = engine::fs::createFolder(opt.dataDir); !status) {
+        engine::Log::error(status.error());
+        return 1;
+    }
+
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!opt.headless && (display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
+        engine::Log::info("No display found: running headless");
+        opt.headless = true;
+    }
+
+    engine::AppOptions appOptions;
+    appOptions.mode = opt.headless ? engine::RunMode::Headless : engine::RunMode::Windowed;
+    appOptions.maxFrames = opt.frames;
+    engine::Application application(appOptions);
+
+    engine::Prefs::open(std::filesystem::path(opt.dataDir) / "prefs.json");
+    application.addSystem(engine::FrameStep::EndOfFrame,
+                          [] { engine::Prefs::flushIfDue(engine::Time::unscaledTime()); });
+
+    app::registerScenes();
+    application.scenes().load(app::SPLASH_SCENE, engine::LoadMode::Single);
+
+    int code = application.run();
+    engine::Prefs::close();
+    return code;
+}

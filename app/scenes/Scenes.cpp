@@ -1,0 +1,30 @@
+#include "app/scenes/Scenes.h"
+
+#include "app/scenes/MainScene.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneManager.h"
+
+namespace app {
+namespace {
+
+// The splash scene's only job here: load the main scene additively, then unload itself.
+class SplashLoader : public engine::Behaviour<SplashLoader> {
+    void start() override { startRoutine(loadMain()); }
+
+    engine::Routine loadMain() {
+        auto op = engine::SceneManager::get().loadAsync(MAIN_SCENE, engine::LoadMode::Additive);
+        co_await engine::Until{[op] { return op->isDone; }};
+        engine::SceneManager::get().unloadAsync(SPLASH_SCENE);
+    }
+};
+
+} // namespace
+
+void registerScenes() {
+    auto& scenes = engine::SceneManager::get();
+    scenes.registerScene(SPLASH_SCENE, "Splash",
+                         [](engine::Scene& scene) { scene.createRoot("Splash")->addComponent<SplashLoader>(); });
+    scenes.registerScene(MAIN_SCENE, "Main", [](engine::Scene& scene) { buildMainScene(scene); });
+}
+
+} // namespace app

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for the given number of seconds (default 5).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_EACH=${1:-5}
+BUILD=build-fuzz
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHOWCASE_TESTS=OFF \
+    -DSHOWCASE_TOOLS=OFF -DSHOWCASE_FUZZ=ON >"$BUILD.configure.log" 2>&1 || { cat "$BUILD.configure.log"; exit 1; }
+ninja -C "$BUILD" -j "$(nproc)"
+status=0
+for target in "$BUILD"/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target")
+    corpus="fuzz/corpus/${name#fuzz_}"
+    mkdir -p "$BUILD/corpus/$name"
+    args=("$BUILD/corpus/$name")
+    [ -d "$corpus" ] && args+=("$corpus")
+    echo "fuzz: $name for ${SECONDS_EACH}s"
+    if ! "$target" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 "${args[@]}" >"$BUILD/$name.log" 2>&1; then
+        tail -40 "$BUILD/$name.log"
+        status=1
+    fi
+done
+exit $status

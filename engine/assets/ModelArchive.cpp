@@ -557,7 +557,7 @@ Result<std::shared_ptr<ModelArchive>> ModelArchive::open(std::string bytes, cons
         return Failure::failure("archive over a count limit");
     }
     for (const auto& image : model.images) {
-        if (!image.uri.empty() && image.width == 0) {
+        if (!image.uri.empty()) {
             return Failure::failure("external image \"" + image.uri +
                                     "\" refused: archives must embed their data");
         }
@@ -607,7 +607,10 @@ Result<std::shared_ptr<ModelArchive>> ModelArchive::open(std::string bytes, cons
         auto& info = nodes[i];
         info.name = src.name.empty() ? fmt::format("Node{}", i) : src.name;
         info.children = src.children;
-        info.mesh = src.mesh >= 0 && static_cast<std::size_t>(src.mesh) < model.meshes.size() ? src.mesh : -1;
+        if (src.mesh >= 0 && static_cast<std::size_t>(src.mesh) >= model.meshes.size()) {
+            return Failure::failure("mesh index out of range");
+        }
+        info.mesh = src.mesh;
         readTransform(src, info);
         info.extras = src.extras_json_string;
     }

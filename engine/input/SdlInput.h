@@ -1,0 +1,39 @@
+#pragma once
+
+// The desktop input backend: SDL mouse, keyboard, text and touch-screen events become Input's raw events.
+//
+// It watches SDL's event queue (SDL_AddEventWatch), so every event reaches it whoever pumps the queue --
+// the window drains it in its poll and needs to know nothing of input. handleEvent() takes events directly
+// (tests, or a pump of one's own).
+//
+// Positions are converted to drawable pixels from the bottom left of the event's window. Mouse events
+// that SDL synthesises from touches are ignored: touches arrive as touches, and Input's touch-to-mouse
+// simulation makes the mouse of them.
+//
+// The simulated device (sensors a desktop lacks) is driven with Alt held:
+//   Alt+S            shake (one spike of more than 3 g)
+//   Alt+Up / Down    tilt about the device's x axis by -5 / +5 degrees (top edge away from / towards you)
+//   Alt+Left / Right tilt about the device's y axis by -5 / +5 degrees
+//   Alt+F            lay the device flat again, screen up
+//   Alt+Q / Alt+E    turn the compass heading by -5 / +5 degrees
+//   Alt+R            rotate the device a quarter turn: portrait, landscape left, portrait upside down,
+//                    landscape right, portrait
+//   Alt+U / Alt+D    lay the device face up / face down (the screen does not turn)
+// The keys are still reported as keys, so components that read them see them too.
+
+union SDL_Event;
+
+namespace engine {
+
+class SdlInput {
+public:
+    // Starts watching SDL's queue; SDL's event subsystem must be initialised. Installing twice is harmless.
+    static void install();
+    static void uninstall();
+    static void handleEvent(const SDL_Event& event);
+
+    static constexpr float TILT_STEP_DEGREES = 5.0f;
+    static constexpr float TURN_STEP_DEGREES = 5.0f;
+};
+
+} // namespace engine

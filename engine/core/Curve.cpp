@@ -6,7 +6,8 @@
 namespace engine {
 
 Curve::Curve(std::vector<Keyframe> keys) : mKeys(std::move(keys)) {
-    std::stable_sort(mKeys.begin(), mKeys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(mKeys.begin(), mKeys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 Curve Curve::linear(float t0, float v0, float t1, float v1) {
@@ -14,9 +15,13 @@ Curve Curve::linear(float t0, float v0, float t1, float v1) {
     return Curve({{t0, v0, slope, slope}, {t1, v1, slope, slope}});
 }
 
-Curve Curve::easeInOut(float t0, float v0, float t1, float v1) { return Curve({{t0, v0, 0, 0}, {t1, v1, 0, 0}}); }
+Curve Curve::easeInOut(float t0, float v0, float t1, float v1) {
+    return Curve({{t0, v0, 0, 0}, {t1, v1, 0, 0}});
+}
 
-Curve Curve::constant(float value) { return Curve({{0.0f, value, 0.0f, 0.0f}}); }
+Curve Curve::constant(float value) {
+    return Curve({{0.0f, value, 0.0f, 0.0f}});
+}
 
 void Curve::addKey(Keyframe key) {
     auto at = std::upper_bound(mKeys.begin(), mKeys.end(), key.time,
@@ -24,7 +29,9 @@ void Curve::addKey(Keyframe key) {
     mKeys.insert(at, key);
 }
 
-float Curve::duration() const { return mKeys.empty() ? 0.0f : mKeys.back().time; }
+float Curve::duration() const {
+    return mKeys.empty() ? 0.0f : mKeys.back().time;
+}
 
 float Curve::evaluate(float t) const {
     if (mKeys.empty()) {
@@ -39,7 +46,8 @@ float Curve::evaluate(float t) const {
     if (t >= mKeys.back().time) {
         return mKeys.back().value;
     }
-    auto next = std::upper_bound(mKeys.begin(), mKeys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+    auto next = std::upper_bound(mKeys.begin(), mKeys.end(), t,
+                                 [](float v, const Keyframe& k) { return v < k.time; });
     const Keyframe& b = *next;
     const Keyframe& a = *(next - 1);
     float span = b.time - a.time;

@@ -224,6 +224,9 @@ std::string parseStep(const CommandSpec& spec, std::string_view line, const std:
             return "the text is missing; " + usage;
         }
         std::string text = restOfLine(line, words.front());
+        if (secondsWord(rest.front()) && rest.size() == 1) {
+            return "the text is missing after the time-out; " + usage;
+        }
         if (auto s = secondsWord(rest.front()); s && rest.size() > 1) {
             if (*s <= 0.0f) {
                 return "the time-out must be positive";

@@ -23,7 +23,6 @@ struct ArchiveLoad::Shared {
     std::int64_t bytes = 0;
     std::shared_ptr<ModelArchive> archive;
     bool fromCache = false; // the entry exists (was there, or was stored) once it finished well
-    std::future<void> worker;
     HttpRequestHandle http;
 
     void finish(std::string err, std::int64_t byteCount = 0, std::shared_ptr<ModelArchive> result = nullptr) {
@@ -123,35 +122,42 @@ void storeAndOpen(ArchiveLoad::Shared& shared, std::string bytes, const fs::Path
 
 ArchiveCache& ArchiveCache::get() {
     static ArchiveCache cache(fs::persistentDataPath() / "ArchiveCache");
-    cache.attach();
     return cache;
 }
 
 ArchiveCache::ArchiveCache(fs::Path folder) {
     setFolder(std::move(folder));
-    attach();
 }
 
 ArchiveCache::~ArchiveCache() {
     for (auto& load : mLoads) {
         load->mShared->cancelled = true;
-        if (load->mShared->worker.valid()) {
-            load->mShared->worker.wait();
-        }
+        load->mShared->http.cancel();
     }
-    if (mApp != nullptr && mApp == Application::current() && mSystem != 0) {
-        mApp->removeSystem(mSystem);
+    for (auto& worker : mWorkers) {
+        worker.wait();
     }
+    detach();
 }
 
-void ArchiveCache::attach() {
-    Application* app = Application::current();
-    if (app == mApp) {
-        return;
+void ArchiveCache::attach(Application& application) {
+    detach();
+    mApp = &application;
+    mSystem = application.addSystem(FrameStep::PlatformCallbacks, [this] { poll(); });
+    // The application's systems go with it; forget them when it ends.
+    mAppEnds = application.quitRequested.connect([this] {
+        mApp = nullptr;
+        mSystem = 0;
+    });
+}
+
+void ArchiveCache::detach() {
+    if (mApp != nullptr) {
+        mApp->removeSystem(mSystem);
     }
-    // A previous application took its systems with it.
-    mApp = app;
-    mSystem = app != nullptr ? app->addSystem(FrameStep::PlatformCallbacks, [this] { poll(); }) : 0;
+    mApp = nullptr;
+    mSystem = 0;
+    mAppEnds.disconnect();
 }
 
 void ArchiveCache::setFolder(fs::Path folder) {
@@ -297,17 +303,16 @@ void ArchiveCache::saveIndex() const {
 void ArchiveCache::startWorker(const std::shared_ptr<ArchiveLoad>& load,
                                std::function<void(ArchiveLoad::Shared&)> work) {
     auto shared = load->mShared;
-    shared->worker = std::async(std::launch::async, [shared, work = std::move(work)] {
+    mWorkers.push_back(std::async(std::launch::async, [shared, work = std::move(work)] {
         try {
             work(*shared);
         } catch (const std::exception& e) {
             shared->finish(e.what());
         }
-    });
+    }));
 }
 
 std::shared_ptr<ArchiveLoad> ArchiveCache::load(std::string address, int version) {
-    attach();
     auto load = std::make_shared<ArchiveLoad>();
     load->mShared = std::make_shared<ArchiveLoad::Shared>();
     load->mName = archiveName(address);
@@ -376,10 +381,10 @@ std::shared_ptr<ArchiveLoad> ArchiveCache::load(std::string address, int version
             shared->progress = std::min(0.99f, static_cast<float>(static_cast<double>(done) / total));
         }
     };
-    load->mShared->http = http.get(std::move(request), [this, weak, target, name,
-                                                        limits](const HttpResponse& response) {
+    load->mShared->http = http.get(std::move(request), [this, alive = std::weak_ptr<int>(mAlive), weak,
+                                                        target, name, limits](const HttpResponse& response) {
         auto shared = weak.lock();
-        if (!shared || shared->cancelled) {
+        if (alive.expired() || !shared || shared->cancelled) {
             return;
         }
         switch (response.outcome) {
@@ -399,15 +404,14 @@ std::shared_ptr<ArchiveLoad> ArchiveCache::load(std::string address, int version
             shared->finish("the download was aborted");
             return;
         }
-        std::string body = response.body;
-        shared->worker =
-            std::async(std::launch::async, [shared, body = std::move(body), target, name, limits] {
+        mWorkers.push_back(
+            std::async(std::launch::async, [shared, body = response.body, target, name, limits]() mutable {
                 try {
-                    storeAndOpen(*shared, body, target, name, limits);
+                    storeAndOpen(*shared, std::move(body), target, name, limits);
                 } catch (const std::exception& e) {
                     shared->finish(e.what());
                 }
-            });
+            }));
     });
     return load;
 }
@@ -431,9 +435,6 @@ void ArchiveCache::poll() {
             active.push_back(load);
             continue;
         }
-        if (shared.worker.valid()) {
-            shared.worker.wait();
-        }
         if (load->mDone) {
             continue; // released
         }
@@ -453,6 +454,9 @@ void ArchiveCache::poll() {
         }
     }
     mLoads = std::move(active);
+    std::erase_if(mWorkers, [](std::future<void>& w) {
+        return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
 }
 
 } // namespace engine

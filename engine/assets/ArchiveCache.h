@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/assets/ModelArchive.h"
+#include "engine/core/Event.h"
 #include "engine/core/Result.h"
 #include "engine/store/FileSystem.h"
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,9 +86,11 @@ public:
     bool clearAll();
     [[nodiscard]] bool isInUse() const;
 
-    // Moves finished background work to the main thread's view. Called once per frame by the frame loop;
-    // tests without a loop call it themselves.
+    // Moves finished background work to the main thread's view. Called once per frame (platform-callback
+    // step) once attached; tests without a loop call it themselves. The application detaches it as it ends.
     void poll();
+    void attach(Application& application);
+    void detach();
 
     // The client remote addresses are fetched with (default: HttpClient::instance()).
     void setHttpClient(HttpClient* client) { mHttp = client; }
@@ -106,7 +110,6 @@ private:
     void forget(std::string_view name, int version);
     void loadIndex();
     void saveIndex() const;
-    void attach();
     void startWorker(const std::shared_ptr<ArchiveLoad>& load,
                      std::function<void(ArchiveLoad::Shared&)> work);
 
@@ -117,9 +120,13 @@ private:
     std::vector<Entry> mOrder;
     std::vector<std::shared_ptr<ArchiveLoad>> mLoads;
     std::vector<std::weak_ptr<ModelArchive>> mOpened;
+    std::vector<std::future<void>> mWorkers;
+    // HTTP callbacks outlive nothing: they check this first.
+    std::shared_ptr<int> mAlive = std::make_shared<int>(0);
     HttpClient* mHttp = nullptr;
     ArchiveLimits mLimits;
     Application* mApp = nullptr;
+    ScopedConnection mAppEnds;
     int mSystem = 0;
 };
 

@@ -1,0 +1,202 @@
+#include "engine/assets/ArchiveCache.h"
+
+#include "engine/net/HttpClient.h"
+#include "engine/store/FileSystem.h"
+#include "tests/engine/assets/GlbBuilder.h"
+#include "tests/support/TestHttpsServer.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+using engine::ArchiveCache;
+using engine::ArchiveLoad;
+
+namespace {
+
+std::string archiveBytes(const std::string& root) {
+    test::GlbBuilder b;
+    b.addScene({b.addNode({{"name", root}, {"mesh", b.addQuadMesh("Quad")}})});
+    return b.build();
+}
+
+class ArchiveCacheTest : public ::testing::Test {
+protected:
+    ArchiveCacheTest() {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "source");
+        engine::HttpSettings settings;
+        settings.caFile = server.caFile();
+        settings.idleWaitSeconds = 0.002;
+        http.configure(settings);
+        cache.setHttpClient(&http);
+    }
+    ~ArchiveCacheTest() override { std::filesystem::remove_all(root); }
+
+    std::string writeSource(const std::string& file, const std::string& bytes) {
+        const auto path = root / "source" / file;
+        EXPECT_TRUE(engine::fs::writeAtomic(path, bytes).ok());
+        return path.string();
+    }
+
+    // Polls like the frame loop; the deadline only keeps a broken load from hanging the test.
+    std::shared_ptr<ArchiveLoad> finish(std::shared_ptr<ArchiveLoad> load) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!load->isDone() && std::chrono::steady_clock::now() < deadline) {
+            http.poll();
+            cache.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(load->isDone());
+        return load;
+    }
+
+    std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                 ("archive-cache-" + std::to_string(::getpid()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::TestHttpsServer server;
+    engine::HttpClient http;
+    ArchiveCache cache{root / "cache"};
+};
+
+TEST(ArchiveCacheNames, NameIsTheLastPartWithoutTheArchiveExtension) {
+    struct Case {
+        const char* address;
+        const char* name;
+    } cases[] = {
+        {"https://host/files/Antenna_1-4_v3.glb", "Antenna_1-4_v3"},
+        {"https://host/files/Antenna.glb?sig=1/2", "Antenna"},
+        {"/data/assets/Mast 60", "Mast 60"},
+        {"file:///data/assets/Mast.glb", "Mast"},
+        {"Radome.bin", "Radome.bin"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ArchiveCache::archiveName(c.address), c.name) << c.address;
+    }
+}
+
+TEST_F(ArchiveCacheTest, LocalFileIsCopiedInAndThenServedFromTheCache) {
+    const std::string bytes = archiveBytes("Mast");
+    const std::string path = writeSource("Mast.glb", bytes);
+    auto first = finish(cache.load(path, 3));
+    ASSERT_EQ(first->error(), "");
+    EXPECT_EQ(first->byteCount(), static_cast<std::int64_t>(bytes.size()));
+    EXPECT_EQ(first->archive()->assetNames(), std::vector<std::string>{"Mast"});
+    EXPECT_FLOAT_EQ(first->progress(), 1.0f);
+    EXPECT_TRUE(cache.isCached("Mast", 3));
+    EXPECT_FALSE(cache.isCached("Mast", 2));
+
+    // The address's folder no longer matters once (name, version) is cached.
+    std::filesystem::remove(path);
+    auto second = finish(cache.load("/nowhere/Mast", 3));
+    ASSERT_EQ(second->error(), "");
+    EXPECT_EQ(second->byteCount(), static_cast<std::int64_t>(bytes.size()));
+    auto url = finish(cache.load(engine::fs::fileUrl(root / "gone" / "Mast.glb"), 3));
+    EXPECT_EQ(url->error(), "");
+}
+
+TEST_F(ArchiveCacheTest, FailedLoadsStoreNothing) {
+    struct Case {
+        const char* name;
+        std::string address;
+    } cases[] = {
+        {"missing file", (root / "source" / "Missing.glb").string()},
+        {"not an archive", writeSource("Broken.glb", "certainly not a glb file")},
+        {"name that is not a file name", "https://localhost/.."},
+    };
+    for (const auto& c : cases) {
+        auto load = finish(cache.load(c.address, 1));
+        EXPECT_NE(load->error(), "") << c.name;
+        EXPECT_EQ(load->archive(), nullptr) << c.name;
+        EXPECT_TRUE(cache.cachedVersions(ArchiveCache::archiveName(c.address)).empty()) << c.name;
+    }
+}
+
+TEST_F(ArchiveCacheTest, RemoteLoadDownloadsOnceAndReportsProgress) {
+    const std::string bytes = archiveBytes("Dish");
+    server.route("/a/Dish.glb", test::TestReply{200, "OK", bytes});
+    auto first = finish(cache.load(server.url("/a/Dish.glb"), 7));
+    ASSERT_EQ(first->error(), "");
+    EXPECT_EQ(first->byteCount(), static_cast<std::int64_t>(bytes.size()));
+    EXPECT_TRUE(cache.isCached("Dish", 7));
+    auto second = finish(cache.load(server.url("/a/Dish.glb"), 7));
+    EXPECT_EQ(second->error(), "");
+    EXPECT_EQ(server.hits("/a/Dish.glb"), 1) << "a cached version is never downloaded again";
+}
+
+TEST_F(ArchiveCacheTest, RemoteFailuresEndWithATextAndStoreNothing) {
+    server.route("/garbage.glb", test::TestReply{200, "OK", std::string(5000, 'x')});
+    server.route("/dropped.glb", test::TestReply{200, "OK", archiveBytes("X"), {}, 0.0, false, true});
+    struct Case {
+        const char* path;
+        const char* expected;
+    } cases[] = {{"/missing.glb", "404"}, {"/garbage.glb", "archive"}, {"/dropped.glb", ""}};
+    for (const auto& c : cases) {
+        auto load = finish(cache.load(server.url(c.path), 1));
+        EXPECT_NE(load->error(), "") << c.path;
+        EXPECT_NE(load->error().find(c.expected), std::string::npos) << c.path << ": " << load->error();
+        EXPECT_FALSE(cache.isCached(ArchiveCache::archiveName(c.path), 1)) << c.path;
+    }
+}
+
+TEST_F(ArchiveCacheTest, VersionsAreListedLeastRecentlyUsedFirst) {
+    const std::string path = writeSource("Pod.glb", archiveBytes("Pod"));
+    for (int v : {5, 2, 9}) {
+        finish(cache.load(path, v));
+    }
+    EXPECT_EQ(cache.cachedVersions("Pod"), (std::vector<int>{5, 2, 9}));
+    finish(cache.load(path, 5));
+    EXPECT_EQ(cache.cachedVersions("Pod"), (std::vector<int>{2, 9, 5}))
+        << "the version loaded last comes last";
+
+    ArchiveCache reopened(root / "cache");
+    EXPECT_EQ(reopened.cachedVersions("Pod"), (std::vector<int>{2, 9, 5})) << "the order survives a restart";
+
+    EXPECT_TRUE(cache.clear("Pod", 2));
+    EXPECT_FALSE(cache.clear("Pod", 2));
+    EXPECT_EQ(cache.cachedVersions("Pod"), (std::vector<int>{9, 5}));
+}
+
+TEST_F(ArchiveCacheTest, ClearAllIsRefusedWhileAnArchiveIsLoaded) {
+    auto load = finish(cache.load(writeSource("Pod.glb", archiveBytes("Pod")), 1));
+    auto archive = load->archive();
+    load.reset();
+    EXPECT_TRUE(cache.isInUse());
+    EXPECT_FALSE(cache.clearAll());
+    EXPECT_TRUE(cache.isCached("Pod", 1)) << "a refused clear removes nothing";
+    archive->unload();
+    EXPECT_FALSE(cache.isInUse());
+    EXPECT_TRUE(cache.clearAll());
+    EXPECT_FALSE(cache.isCached("Pod", 1));
+    EXPECT_TRUE(cache.cachedVersions("Pod").empty());
+}
+
+TEST_F(ArchiveCacheTest, ReadyCanBeDelayedByFrames) {
+    cache.setReadyAfterFrames(2);
+    EXPECT_FALSE(cache.ready());
+    cache.poll();
+    EXPECT_FALSE(cache.ready());
+    cache.poll();
+    EXPECT_TRUE(cache.ready());
+}
+
+TEST_F(ArchiveCacheTest, ReleasedLoadEndsAndStoresNothing) {
+    server.route("/slow.glb", test::TestReply{200, "OK", archiveBytes("Slow"), {}, 0.0, true});
+    auto load = cache.load(server.url("/slow.glb"), 1);
+    for (int i = 0; i < 5; ++i) {
+        http.poll();
+        cache.poll();
+    }
+    EXPECT_FALSE(load->isDone());
+    load->release();
+    EXPECT_TRUE(load->isDone());
+    EXPECT_NE(load->error(), "");
+    for (int i = 0; i < 5; ++i) {
+        http.poll();
+        cache.poll();
+    }
+    EXPECT_FALSE(cache.isCached("slow", 1));
+    server.stop();
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "app/widgets/LookingSpinner.h"
+
+#include "app/widgets/AnimationCurveManager.h"
+#include "app/widgets/SnapSlider.h"
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+
+namespace app {
+
+void LookingSpinner::start() {
+    if (cameraModeChanged != nullptr) {
+        mConnection = cameraModeChanged->connect([this](bool orbit) { OnCameraModeUpdate(orbit); });
+    }
+    StopSpinning();
+    mStarted = true;
+}
+
+void LookingSpinner::OnCameraModeUpdate(bool orbitMode) {
+    if (orbitMode) {
+        StopSpinning();
+    }
+}
+
+void LookingSpinner::StartSpinning() {
+    if (setIdleAllowed) {
+        setIdleAllowed(false);
+    }
+    if (idleModeSlider != nullptr) {
+        idleModeSlider->SetInteractable(false);
+    }
+    node().setActive(true);
+}
+
+void LookingSpinner::StopSpinning() {
+    if (mStarted && setIdleAllowed && idleModeSlider != nullptr) {
+        setIdleAllowed(idleModeSlider->isOn());
+    }
+    if (idleModeSlider != nullptr) {
+        idleModeSlider->SetInteractable(true);
+    }
+    node().setActive(false);
+}
+
+void LookingSpinner::update() {
+    float dt = engine::Time::deltaTime();
+    for (std::size_t i = 0; i < rotatingObjects.size(); ++i) {
+        if (rotatingObjects[i] == nullptr) {
+            continue;
+        }
+        float sign = i % 2 == 1 ? 1.0f : -1.0f;
+        float degrees = sign * rotationSpeed * speedDifference * static_cast<float>(i + 1) * dt;
+        rotatingObjects[i]->transform.rotate(engine::math::FORWARD, degrees);
+    }
+    if (loadingObject != nullptr) {
+        float p = engine::math::pingPong(static_cast<float>(engine::Time::time()), 1.0f);
+        const AnimationCurveManager* curves = AnimationCurveManager::Instance;
+        float eased = curves != nullptr ? curves->EaseInOut.evaluate(p) : p;
+        loadingObject->transform.setLocalScale(engine::Vec3(0.8f + 0.2f * eased));
+    }
+}
+
+void LookingSpinner::remapReferences(const engine::CloneMap& map) {
+    map.remap(rotatingObjects);
+    map.remap(loadingObject);
+    map.remap(idleModeSlider);
+}
+
+} // namespace app

@@ -1,0 +1,136 @@
+#include "tools/democatalogue/CatalogueGenerator.h"
+
+#include "tools/democatalogue/FeedWriter.h"
+#include "tools/democatalogue/GlbWriter.h"
+#include "tools/democatalogue/ProductCatalogue.h"
+#include "tools/democatalogue/ProductModels.h"
+#include "tools/democatalogue/SatelliteModels.h"
+#include "tools/democatalogue/SoftwareRasteriser.h"
+
+#include <fstream>
+#include <future>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace democatalogue {
+
+namespace {
+
+constexpr const char* GENERATOR = "democatalogue";
+
+bool writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+                std::string& error) {
+    return CatalogueGenerator::writeFile(path, bytes.data(), bytes.size(), error);
+}
+
+bool writeText(const std::filesystem::path& path, const std::string& text, std::string& error) {
+    return CatalogueGenerator::writeFile(path, text.data(), text.size(), error);
+}
+
+struct Pictures {
+    std::vector<std::uint8_t> full;
+    std::vector<std::uint8_t> small;
+};
+
+Pictures renderPictures(const ProductSpec& product, const GeneratorOptions& options) {
+    const AssetModel model = ProductModels::build(product, false);
+    const RgbImage full = SoftwareRasteriser::render(model, options.pictureSize, options.supersample);
+    const RgbImage small = full.width == 2 * 512
+                               ? SoftwareRasteriser::downsample(full, 2)
+                               : SoftwareRasteriser::render(model, 512, options.supersample);
+    return Pictures{PngCodec::encode(full), PngCodec::encode(small)};
+}
+
+} // namespace
+
+bool CatalogueGenerator::writeFile(const std::filesystem::path& path, const void* data, std::size_t size,
+                                   std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+        error = "cannot create " + path.parent_path().string() + ": " + ec.message();
+        return false;
+    }
+    const std::filesystem::path temporary = path.string() + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+        out.flush();
+        if (!out) {
+            error = "cannot write " + temporary.string();
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        error = "cannot replace " + path.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool CatalogueGenerator::generate(const std::filesystem::path& folder, const GeneratorOptions& options,
+                                  std::string& error) {
+    const auto& products = ProductCatalogue::products();
+    const std::string label = ProductCatalogue::formatLabel(options.engineVersion);
+
+    // Pictures are the slow part: one render per product, side by side.
+    std::vector<std::future<Pictures>> pictures;
+    for (const ProductSpec& product : products) {
+        pictures.push_back(
+            std::async(std::launch::async, renderPictures, std::cref(product), std::cref(options)));
+    }
+
+    for (const ProductSpec& product : products) {
+        const ArchiveVariant newest = ProductCatalogue::newestFitting(product, label);
+        for (const ArchiveVariant& variant : ProductCatalogue::distinctVariants(product)) {
+            const bool superseded = variant.label != newest.label || variant.version != newest.version;
+            AssetModel model = ProductModels::build(product, superseded);
+            const std::string file =
+                ProductCatalogue::archiveFileName(product, variant, options.archiveExtension);
+            std::vector<std::uint8_t> glb = GlbWriter::write(model, std::string(GENERATOR) + " " + file);
+            if (!writeBytes(folder / ARCHIVE_FOLDER / file, glb, error)) {
+                return false;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        const Pictures p = pictures[i].get();
+        const std::string file = products[i].archiveName + ".png";
+        if (p.full.empty() || p.small.empty()) {
+            error = "cannot encode the picture of " + products[i].name;
+            return false;
+        }
+        if (!writeBytes(folder / PICTURE_FOLDER / file, p.full, error) ||
+            !writeBytes(folder / SMALL_PICTURE_FOLDER / file, p.small, error)) {
+            return false;
+        }
+    }
+
+    FeedOptions feed;
+    feed.baseUrl = options.baseUrl;
+    feed.namespaceUri = options.namespaceUri;
+    feed.archiveExtension = options.archiveExtension;
+    if (!writeText(folder / FEED_FILE, FeedWriter::write(products, feed), error)) {
+        return false;
+    }
+    const nlohmann::json manifest{{"baseUrl", options.baseUrl},
+                                  {"namespace", options.namespaceUri},
+                                  {"formatLabel", label},
+                                  {"pictureSize", options.pictureSize},
+                                  {"feed", FEED_FILE}};
+    return writeText(folder / MANIFEST_FILE, manifest.dump(2) + "\n", error);
+}
+
+bool CatalogueGenerator::writeResources(const std::filesystem::path& folder, std::string& error) {
+    for (const std::string& name : SatelliteModels::names()) {
+        const AssetModel model = SatelliteModels::build(name);
+        if (!writeBytes(folder / "Models" / "Satellites" / (name + ".glb"),
+                        GlbWriter::write(model, GENERATOR), error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace democatalogue

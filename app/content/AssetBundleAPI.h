@@ -1,0 +1,75 @@
+#pragma once
+
+// Loads one product's model archive at a time through the versioned archive cache and keeps it as
+// ActiveAssetBundle until the next load.
+//
+// Two paths, by DeviceInfo::Os: iOS loads the record's urlPath straight through the cache, watching for a
+// stalled download; Android and Windows use a cached version when there is one, and otherwise download the
+// file with the HTTP client into "assets" and load that file through the cache.
+
+#include "app/startup/ModelInfo.h"
+#include "app/startup/Singleton.h"
+#include "engine/assets/ModelArchive.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class ArchiveCache;
+}
+
+namespace app {
+
+class AssetBundleAPI : public Singleton<AssetBundleAPI> {
+public:
+    std::shared_ptr<engine::ModelArchive> ActiveAssetBundle;
+    int cachedVersionsStored = 1;
+    engine::RoutineHandle loadRoutine;
+
+    // (record, byte count, updateNow = true). The record is the loader's own copy.
+    engine::Event<ModelInfo&, int, bool> OnAssetBundleDownloadCompleted;
+    engine::Event<float> OnAssetBundleDownloadProgress;
+
+    static constexpr float DOWNLOAD_TIMEOUT = 540.0f;
+    static constexpr float STALL_TIMEOUT = 14.0f;
+    static constexpr float STALL_FAILURE = 13.5f;
+
+    void DownloadAssetBundle(const ModelInfo& model);
+    engine::Routine LoadAssetEngineRequest(ModelInfo record);
+    engine::Routine LoadAssetUWP(ModelInfo record);
+    engine::Routine FetchAssetLocalUWP(ModelInfo record, std::string path);
+    void CachedVersionsManager(const std::string& name);
+
+    // Starts EmptyCache without waiting for it.
+    void ClearCache();
+    engine::Routine EmptyCache();
+
+    // The downloaded archive file of a record: <data>/assets/<assetName><typeArchive>.
+    [[nodiscard]] static std::string archiveFilePath(const ModelInfo& record);
+
+    // The cache the loader uses (the process's cache unless a test gives another).
+    void setCache(engine::ArchiveCache* cache) { mCache = cache; }
+    [[nodiscard]] engine::ArchiveCache& cache() const;
+
+private:
+    void awake() override;
+    void finish(ModelInfo& record, const std::string& name, const std::string& error, std::int64_t bytes,
+                std::shared_ptr<engine::ModelArchive> archive);
+    void unloadActive();
+
+    // HTTP callbacks may arrive after the component is gone; they check this first. Copies get their own.
+    struct AliveToken {
+        std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+        AliveToken() = default;
+        AliveToken(const AliveToken&) : AliveToken() {}
+        AliveToken& operator=(const AliveToken&) { return *this; }
+        ~AliveToken() { *alive = false; }
+    };
+
+    engine::ArchiveCache* mCache = nullptr;
+    AliveToken mAlive;
+};
+
+} // namespace app

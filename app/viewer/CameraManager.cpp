@@ -1,0 +1,106 @@
+#include "app/viewer/CameraManager.h"
+
+#include "app/viewer/CameraOrbit.h"
+#include "app/viewer/ModelManager.h"
+#include "app/viewer/PinchScaleManager.h"
+#include "app/viewer/ViewerHost.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Toggle.h"
+
+namespace app {
+
+namespace {
+engine::Weak<CameraManager> sInstance;
+}
+
+CameraManager* CameraManager::Instance() {
+    if (!sInstance) {
+        sInstance = engine::Weak<CameraManager>(engine::SceneManager::get().findFirst<CameraManager>());
+    }
+    return sInstance.get();
+}
+
+CameraOrbit* CameraManager::OrbitCam() {
+    if (orbitCam == nullptr && orbitCamera != nullptr) {
+        orbitCam = orbitCamera->getComponent<CameraOrbit>();
+    }
+    return orbitCam;
+}
+
+void CameraManager::awake() {
+    if (demoToggle != nullptr) {
+        mDemoToggle = demoToggle->OnValueChanged.connect(
+            [this](bool on) { ToggleCameraSettings(on ? CameraMode::orbit : CameraMode::ar, true); });
+    }
+}
+
+void CameraManager::start() {
+    arCamera = ViewerHost::arCamera ? ViewerHost::arCamera() : nullptr;
+    if (arCamera == nullptr && orbitCamera == nullptr) {
+        engine::Log::error("CameraManager: Specify both AR and Orbit cameras, please!");
+        return;
+    }
+    orbitCam = orbitCamera != nullptr ? orbitCamera->getComponent<CameraOrbit>() : nullptr;
+    if (arCamera == nullptr) {
+        engine::Log::warning("ArCamera not set, only 3D mode will work");
+    }
+    ToggleCameraSettings(CameraMode::orbit, true);
+    isolationTarget = engine::Weak<IsolationObject>(IsolationObject::rootObject());
+    if (auto* models = ModelManager::Instance()) {
+        mModelChanged = models->OnModelChanged.connect(this, &CameraManager::onModelChanged);
+    }
+}
+
+void CameraManager::onModelChanged(engine::Node* model) {
+    isolationTarget =
+        engine::Weak<IsolationObject>(model != nullptr ? model->getComponent<IsolationObject>() : nullptr);
+    if (auto* orbit = OrbitCam()) {
+        orbit->OrbitToTarget(isolationTarget.get(), false);
+    }
+}
+
+void CameraManager::ToggleCameraSettings(CameraMode mode, bool overwriteSpamCheck) {
+    if (mode == CameraMode::orbit && !overwriteSpamCheck) {
+        return;
+    }
+    if (!isolationTarget) {
+        isolationTarget = engine::Weak<IsolationObject>(IsolationObject::rootObject());
+    }
+    if (ViewerHost::toggleAR) {
+        ViewerHost::toggleAR(mode == CameraMode::ar);
+    }
+    if (orbitCamera != nullptr) {
+        orbitCamera->node().setActive(mode == CameraMode::orbit);
+    }
+    isInOrbitMode = mode == CameraMode::orbit;
+    if (isInOrbitMode) {
+        if (auto* orbit = OrbitCam()) {
+            orbit->OrbitToTarget(isolationTarget.get(), false);
+        }
+        if (auto* scale = PinchScaleManager::Instance()) {
+            scale->ApplyScale();
+        }
+    }
+    OnCameraModeUpdate.raise(mode);
+}
+
+void CameraManager::SetIsolationToggle(IsolationObject* it) {
+    isolationTarget = engine::Weak<IsolationObject>(it);
+    if (isInOrbitMode) {
+        if (auto* orbit = OrbitCam()) {
+            orbit->OrbitToTarget(isolationTarget.get(), false);
+        }
+    }
+}
+
+void CameraManager::remapReferences(const engine::CloneMap& map) {
+    map.remap(demoToggle);
+    map.remap(orbitCamera);
+    map.remap(arCamera);
+    map.remap(orbitCam);
+}
+
+} // namespace app

@@ -1,0 +1,329 @@
+#include "app/viewer/InputManager.h"
+
+#include "app/viewer/CameraManager.h"
+#include "app/viewer/CameraOrbit.h"
+#include "app/viewer/PinchScaleManager.h"
+#include "app/viewer/ViewerHost.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
+
+#include <glm/geometric.hpp>
+
+namespace app {
+
+using engine::Input;
+using engine::TouchPhase;
+using engine::Vec2;
+namespace mouse = engine::mouse;
+
+namespace {
+
+engine::Weak<InputManager> sInstance;
+
+bool began(const engine::Touch& t) {
+    return t.phase == TouchPhase::Began;
+}
+
+// Whether the UI took the pointer in this frame's dispatch: a finger by its id, the mouse as its primary
+// pointer, or, while the mouse is the first finger in disguise, that finger.
+bool overUI(int fingerId) {
+    const auto* events = engine::ui::EventSystem::current();
+    return events != nullptr && events->isPointerOverUI(fingerId);
+}
+
+bool mouseOverUI() {
+    if (Input::mouseFromTouch() && Input::touchCount() > 0) {
+        return overUI(Input::touch(0).fingerId);
+    }
+    return overUI(-1 - mouse::PRIMARY);
+}
+
+PinchScaleManager* zoom() {
+    return PinchScaleManager::Instance();
+}
+
+} // namespace
+
+InputManager* InputManager::Instance() {
+    if (!sInstance) {
+        sInstance = engine::Weak<InputManager>(engine::SceneManager::get().findFirst<InputManager>());
+    }
+    return sInstance.get();
+}
+
+void InputManager::setIdleAllowed(bool allowed) {
+    if (allowed == _idleAllowed) {
+        return;
+    }
+    _idleAllowed = allowed;
+    engine::Log::info("was changed");
+    if (!allowed) {
+        timeSinceLastInput = 0.0f;
+        endIdle();
+    }
+}
+
+void InputManager::SetIdleMode(bool mode) {
+    timeSinceLastInput = 0.0f;
+    setIdleAllowed(mode);
+}
+
+void InputManager::SetSimulateTouch(bool active) {
+    Input::setSimulateMouseWithTouches(active);
+}
+
+void InputManager::start() {
+    if (auto* cameras = CameraManager::Instance()) {
+        camOrbit = cameras->OrbitCam();
+        isOrbitMode = cameras->isInOrbitMode;
+        mModeUpdate = cameras->OnCameraModeUpdate.connect(this, &InputManager::onCameraModeUpdate);
+    }
+    shakeDetectionThreshold *= shakeDetectionThreshold;
+    lowPassFilterFactor = accelerometerUpdateInterval / lowPassKernelWidthInSeconds;
+    lowPassValue = Input::acceleration();
+    Input::setSimulateMouseWithTouches(true);
+}
+
+void InputManager::onCameraModeUpdate(CameraMode mode) {
+    isOrbitMode = mode == CameraMode::orbit;
+}
+
+bool InputManager::gateClosed() const {
+    if (isOrbitMode && camOrbit != nullptr && camOrbit->lerpTimer < 1.0f) {
+        return true;
+    }
+    return ViewerHost::viewerCovered();
+}
+
+InputManager::InputType InputManager::classify() const {
+    const int touches = Input::touchCount();
+    if ((Input::getMouseButton(mouse::PRIMARY) && touches < 2) || Input::mouseWheel() != 0.0f ||
+        (Input::getMouseButton(mouse::SECONDARY) && touches < 2)) {
+        return InputType::mouse;
+    }
+    if (touches == 0 || Input::getMouseButtonDown(mouse::PRIMARY) ||
+        Input::getMouseButtonDown(mouse::SECONDARY) || Input::getMouseButtonDown(mouse::MIDDLE)) {
+        return InputType::none;
+    }
+    return InputType::touch;
+}
+
+void InputManager::update() {
+    if (gateClosed()) {
+        return;
+    }
+    input = classify();
+    switch (input) {
+    case InputType::touch:
+        touchHandler();
+        break;
+    case InputType::mouse:
+        mouseHandler();
+        break;
+    case InputType::none:
+        inputMode = InputModes::None;
+        break;
+    }
+    const float dt = engine::Time::deltaTime();
+    timeSinceTap += dt;
+    timeSinceShake += dt;
+    if (_idleAllowed) {
+        timeSinceLastInput += dt;
+    }
+    applyGesture();
+    detectShake();
+    if (_idleAllowed && !idle && timeSinceLastInput > idleTime && ViewerHost::productScreenShown()) {
+        idle = true;
+        OnIdle.raise();
+    }
+}
+
+void InputManager::endIdle() {
+    if (idle) {
+        idle = false;
+        OnStopIdle.raise();
+    }
+}
+
+void InputManager::startOrbit(Vec2 position) {
+    inputMode = InputModes::Orbit;
+    startTouchPos = position;
+    if (camOrbit != nullptr) {
+        camOrbit->StartManualOrbit();
+    }
+}
+
+void InputManager::startPan(Vec2 position) {
+    inputMode = InputModes::Pan;
+    startTouchPos = position;
+    if (camOrbit != nullptr) {
+        camOrbit->StartManualPan();
+    }
+}
+
+void InputManager::startScale(Vec2 touchZero, Vec2 touchOne) {
+    inputMode = InputModes::Scale;
+    if (auto* z = zoom()) {
+        z->StartScale(touchZero, touchOne);
+    }
+}
+
+void InputManager::touchHandler() {
+    const int count = Input::touchCount();
+    if (count >= 1) {
+        timeSinceLastInput = 0.0f;
+        endIdle();
+    } else {
+        inputMode = InputModes::None;
+    }
+    if (count == 1) {
+        const engine::Touch& t = Input::touch(0);
+        if (isOrbitMode && orbit3D && began(t) && !overUI(t.fingerId)) {
+            startOrbit(t.position);
+        }
+        if (began(t)) {
+            // The timer is not reset by a double tap, so every further tap within doubleTapTime of the
+            // first one counts again.
+            if (timeSinceTap < doubleTapTime) {
+                OnDoubleTap.raise();
+            } else {
+                timeSinceTap = 0.0f;
+            }
+        }
+    } else if (count == 2) {
+        const engine::Touch& a = Input::touch(0);
+        const engine::Touch& b = Input::touch(1);
+        const float limit = twoFingerTreshold * static_cast<float>(engine::Screen::height());
+        const bool scaleAllowed = isOrbitMode ? scale3D : scaleAR;
+        if (a.deltaPosition.y > limit && b.deltaPosition.y > limit) {
+            inputMode = InputModes::None;
+            OnTwoFingerSwipe.raise(false);
+        } else if (a.deltaPosition.y < -limit && b.deltaPosition.y < -limit) {
+            inputMode = InputModes::None;
+            OnTwoFingerSwipe.raise(true);
+        } else if (scaleAllowed && (began(a) || began(b))) {
+            startScale(a.position, b.position);
+        }
+    } else if (count == 3) {
+        if (isOrbitMode && pan3D &&
+            (began(Input::touch(0)) || began(Input::touch(1)) || began(Input::touch(2)))) {
+            startPan(Input::touch(1).position);
+        }
+    }
+}
+
+void InputManager::mouseHandler() {
+    const bool primary = Input::getMouseButton(mouse::PRIMARY);
+    const bool secondary = Input::getMouseButton(mouse::SECONDARY);
+    if (primary || secondary) {
+        timeSinceLastInput = 0.0f;
+        endIdle();
+    }
+    if (const float wheel = Input::mouseWheel(); wheel != 0.0f) {
+        if (auto* z = zoom()) {
+            z->ScrollScale(wheel);
+        }
+    }
+    const bool primaryDown = Input::getMouseButtonDown(mouse::PRIMARY);
+    if (primary && !secondary) {
+        const bool orbitAllowed = isOrbitMode ? orbit3D : orbitAR;
+        if (orbitAllowed && primaryDown && !mouseOverUI()) {
+            startOrbit(Input::mousePosition());
+        }
+    } else if (secondary && !primary) {
+        // No UI check for the pan: a secondary-button drag may start over a panel.
+        const bool panAllowed = isOrbitMode ? pan3D : panAR;
+        if (panAllowed && !primaryDown && Input::getMouseButtonDown(mouse::SECONDARY)) {
+            startPan(Input::mousePosition());
+        }
+    }
+    if (Input::getMouseButtonUp(mouse::PRIMARY) || Input::getMouseButtonUp(mouse::SECONDARY)) {
+        inputMode = InputModes::None;
+    }
+}
+
+void InputManager::applyGesture() {
+    const int count = Input::touchCount();
+    switch (inputMode) {
+    case InputModes::Pan:
+        if (input == InputType::touch && count >= 3) {
+            ApplyPan(startTouchPos, Input::touch(1).position);
+        } else if (input == InputType::mouse) {
+            ApplyPan(startTouchPos, Input::mousePosition());
+        }
+        break;
+    case InputModes::Scale:
+        if (input == InputType::touch && count >= 2) {
+            ApplyScale(Input::touch(0).position, Input::touch(1).position);
+            OnPinch.raise();
+        }
+        break;
+    case InputModes::Orbit:
+        if (input == InputType::touch && count >= 1) {
+            ApplyOrbit(startTouchPos, Input::touch(0).position);
+        } else if (input == InputType::mouse) {
+            ApplyOrbit(startTouchPos, Input::mousePosition());
+        }
+        break;
+    case InputModes::None:
+        break;
+    }
+}
+
+void InputManager::detectShake() {
+    const engine::Vec3 acceleration = Input::acceleration();
+    lowPassValue = engine::math::lerp(lowPassValue, acceleration, lowPassFilterFactor);
+    const engine::Vec3 delta = acceleration - lowPassValue;
+    if (glm::dot(delta, delta) >= shakeDetectionThreshold && timeSinceShake > shakeCooldown) {
+        OnShake.raise();
+        timeSinceShake = 0.0f;
+        timeSinceLastInput = 0.0f;
+        endIdle();
+    }
+}
+
+void InputManager::OnPointerDownSafeZone() {
+    if (camOrbit != nullptr && camOrbit->lerpTimer < 1.0f) {
+        return;
+    }
+    switch (Input::touchCount()) {
+    case 1:
+        startOrbit(Input::touch(0).position);
+        break;
+    case 2:
+        startScale(Input::touch(0).position, Input::touch(1).position);
+        break;
+    case 3:
+        startPan(Input::touch(1).position);
+        break;
+    default:
+        break;
+    }
+}
+
+void InputManager::ApplyOrbit(Vec2 start, Vec2 current) {
+    if (camOrbit != nullptr) {
+        camOrbit->ManualOrbit(start, current);
+    }
+    OnInput.raise(InputModes::Orbit);
+}
+
+void InputManager::ApplyScale(Vec2 touchZero, Vec2 touchOne) {
+    if (auto* z = zoom()) {
+        z->PinchScale(touchZero, touchOne);
+    }
+    OnInput.raise(InputModes::Scale);
+}
+
+void InputManager::ApplyPan(Vec2 start, Vec2 current) {
+    if (camOrbit != nullptr) {
+        camOrbit->ManualPan(start, current);
+    }
+    OnInput.raise(InputModes::Pan);
+}
+
+} // namespace app

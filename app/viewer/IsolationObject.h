@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace app {
+
+// Marks a part of a model (or, with isRoot, the whole model) with the camera framing that shows it, and for
+// the root the pose the model is placed with. The isolation itself (moving the parts into the hull and
+// showing their info objects) is built on top of these fields by the component isolation feature.
+// Transform references are held as their nodes, so that copies of a model template can remap them.
+class IsolationObject : public engine::Behaviour<IsolationObject> {
+public:
+    std::vector<engine::Node*> isolateTransforms;
+    std::vector<engine::Node*> origParents;
+    std::vector<engine::Node*> infoObjects;
+    engine::Node* isolationInfo = nullptr;
+    engine::Node* isolationHull = nullptr;
+    float orbitDistance = 1.0f;
+    engine::Vec2 orbitXY{0.0f, 30.0f};
+    engine::Vec3 orbitCenter{0.0f};
+    float orbitScale = 1.0f;
+    std::vector<engine::Node*> optimizationHidden;
+    bool isRoot = false;
+    engine::Vec3 startPosition{0.0f};
+    engine::Vec3 startRotation{0.0f};
+
+    // The most recently created root isolation object; null once it is gone.
+    static IsolationObject* rootObject() { return sRootObject.get(); }
+    static void setRootObject(IsolationObject* it) { sRootObject = engine::Weak<IsolationObject>(it); }
+
+    void remapReferences(const engine::CloneMap& map) override;
+
+private:
+    void awake() override;
+
+    static inline engine::Weak<IsolationObject> sRootObject;
+};
+
+} // namespace app

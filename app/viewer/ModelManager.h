@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/startup/ModelInfo.h"
+#include "app/startup/Singleton.h"
+#include "app/viewer/CameraMode.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+namespace ui {
+class RawImage;
+}
+} // namespace engine
+
+namespace app {
+
+class CameraOrbit;
+struct ResourceRequest;
+
+using OnModelChangedEvent = engine::Event<engine::Node*>;
+
+// Owns the one product model the viewer shows: places the first asset of the loaded archive under
+// modelParent, or shows the product's picture as a flat placeholder when the model can be neither found on
+// the device nor downloaded, and announces every new model through OnModelChanged.
+class ModelManager : public Singleton<ModelManager> {
+public:
+    engine::Event<> OnModelLoadStart;
+    engine::Event<engine::Node*> OnModelLoadEnded;
+    OnModelChangedEvent OnModelChanged;
+
+    engine::Vec3 OrbitScale{1.0f};
+    std::vector<std::string> ModelNames;
+    engine::Node* ActiveModel = nullptr;
+    int CurrentIndex = -1;
+    bool currentModelExistLocal = false;
+    CameraOrbit* cameraOrbit = nullptr;
+    engine::Node* placeholderImage = nullptr;
+    engine::Node* modelParent = nullptr;
+    engine::ui::RawImage* offline3DImg = nullptr;
+    bool isLoadingModel = false;
+    int tempIndex = -1;
+    std::string modelPathInResources = "Models/";
+
+    void SetupModel(int index);
+    void ShowModel(int index);
+    void ShowPlaceholderImage(int index);
+    void ReshowModel();
+    void ShowSatellite(engine::Node* go);
+    void ClearCurrentIndex();
+    void InstantiateModel(const ModelInfo& modelInfo, int version, bool now);
+    void OnCameraUpdate(CameraMode mode);
+
+    void remapReferences(const engine::CloneMap& map) override;
+
+private:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    engine::Routine LoadingAssetBundle(ModelInfo model);
+    engine::Routine LoadingModel(std::shared_ptr<ResourceRequest> request);
+    void destroyActiveModel();
+    // Start position, start rotation and OrbitScale, from the root's isolation object.
+    void place(engine::Node& model);
+    [[nodiscard]] static bool orbitMode();
+
+    engine::ScopedConnection mArchiveLoaded;
+    engine::ScopedConnection mCacheCleared;
+    engine::ScopedConnection mCameraMode;
+};
+
+} // namespace app

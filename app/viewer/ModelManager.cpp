@@ -1,5 +1,6 @@
 #include "app/viewer/ModelManager.h"
 
+#include "app/content/AssetBundleAPI.h"
 #include "app/startup/ConnectionChecker.h"
 #include "app/startup/DataHandler.h"
 #include "app/startup/DeviceInfo.h"
@@ -76,9 +77,9 @@ void ModelManager::awake() {
     if (placeholderImage != nullptr) {
         offline3DImg = placeholderImage->getComponent<engine::ui::RawImage>();
     }
-    if (ViewerHost::onArchiveLoaded) {
-        mArchiveLoaded = ViewerHost::onArchiveLoaded(
-            [this](const ModelInfo& info, int bytes, bool now) { InstantiateModel(info, bytes, now); });
+    if (auto* loader = AssetBundleAPI::Instance()) {
+        mArchiveLoaded = loader->OnAssetBundleDownloadCompleted.connect(
+            [this](ModelInfo& info, int bytes, bool now) { InstantiateModel(info, bytes, now); });
     }
     mCacheCleared = EventManager::OnCacheCleared.connect(this, &ModelManager::ClearCurrentIndex);
     if (auto* cameras = CameraManager::Instance()) {
@@ -93,10 +94,6 @@ void ModelManager::start() {
             mCameraMode = cameras->OnCameraModeUpdate.connect(this, &ModelManager::OnCameraUpdate);
         }
     }
-}
-
-void ModelManager::onDestroy() {
-    mArchiveLoaded.disconnect();
 }
 
 void ModelManager::destroyActiveModel() {
@@ -138,10 +135,8 @@ void ModelManager::ShowModel(int index) {
 }
 
 engine::Routine ModelManager::LoadingAssetBundle(ModelInfo model) {
-    if (ViewerHost::downloadArchive) {
-        ViewerHost::downloadArchive(model);
-    } else {
-        engine::Log::error("ModelManager: no archive loader in the scene");
+    if (auto* loader = AssetBundleAPI::Instance()) {
+        loader->DownloadAssetBundle(model);
     }
     if (placeholderImage != nullptr) {
         placeholderImage->setActive(false);
@@ -162,7 +157,8 @@ void ModelManager::place(engine::Node& model) {
 void ModelManager::InstantiateModel(const ModelInfo& /*modelInfo*/, int /*version*/, bool /*now*/) {
     isLoadingModel = true;
     EventManager::SendDataEvent(EventType::ModelData, EventStatus::Initialize, true, "");
-    auto archive = ViewerHost::activeArchive ? ViewerHost::activeArchive() : nullptr;
+    auto* loader = AssetBundleAPI::Instance();
+    auto archive = loader != nullptr ? loader->ActiveAssetBundle : nullptr;
     engine::Node* model = nullptr;
     if (archive != nullptr && !archive->assetNames().empty()) {
         model = archive->loadAsset(archive->assetNames().front());

@@ -61,7 +61,6 @@ public:
 private:
     void awake() override;
     void start() override;
-    void onDestroy() override;
 
     engine::Routine LoadingAssetBundle(ModelInfo model);
     engine::Routine LoadingModel(std::shared_ptr<ResourceRequest> request);

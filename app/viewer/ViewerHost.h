@@ -13,13 +13,10 @@
 
 namespace engine {
 class Camera;
-class ModelArchive;
 class Node;
 } // namespace engine
 
 namespace app {
-
-class ModelInfo;
 
 // A built-in resource load that completes in a later frame.
 struct ResourceRequest {
@@ -46,13 +43,6 @@ struct ViewerHost {
 
     // Loads a built-in resource by path ("Models/Satellites/<name>").
     static inline std::function<std::shared_ptr<ResourceRequest>(const std::string& path)> loadResourceAsync;
-    // The model archive loader: start loading a record's archive; the archive of the last successful load;
-    // subscribe to its completion (record, bytes, updateNow) for as long as the returned connection lives.
-    static inline std::function<void(const ModelInfo&)> downloadArchive;
-    static inline std::function<std::shared_ptr<engine::ModelArchive>()> activeArchive;
-    static inline std::function<engine::ScopedConnection(std::function<void(const ModelInfo&, int, bool)>)>
-        onArchiveLoaded;
-
     // Frees loaded built-in assets that nothing references any more.
     static inline std::function<void()> unloadUnusedAssets;
 
@@ -73,9 +63,6 @@ struct ViewerHost {
         toggleAR = nullptr;
         arCamera = nullptr;
         loadResourceAsync = nullptr;
-        downloadArchive = nullptr;
-        activeArchive = nullptr;
-        onArchiveLoaded = nullptr;
         unloadUnusedAssets = nullptr;
     }
 };

@@ -1,0 +1,188 @@
+#include "app/scenes/SceneViewer.h"
+
+#include "app/simulation/SimulationHost.h"
+#include "app/viewer/CameraManager.h"
+#include "app/viewer/CameraOrbit.h"
+#include "app/viewer/InputManager.h"
+#include "app/viewer/IsolationObject.h"
+#include "app/viewer/MaterialTexture.h"
+#include "app/viewer/ModelManager.h"
+#include "app/viewer/OffsetTiling.h"
+#include "app/viewer/PinchScaleManager.h"
+#include "app/viewer/ProductInformation.h"
+#include "app/viewer/ViewerHost.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/MeshRenderer.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+
+namespace app {
+
+using engine::ComponentFields;
+using engine::Node;
+using engine::Vec3;
+
+void registerViewerComponents(engine::ComponentRegistry& registry) {
+    registry.add<IsolationObject>("IsolationObject", [](IsolationObject& c, ComponentFields& f) {
+        f.refs("isolateTransforms", c.isolateTransforms);
+        f.refs("infoObjects", c.infoObjects);
+        f.ref("isolationInfo", c.isolationInfo);
+        f.ref("isolationHull", c.isolationHull);
+        c.orbitDistance = f.number("orbitDistance", c.orbitDistance);
+        c.orbitXY = f.vec2("orbitXY", c.orbitXY);
+        c.orbitCenter = f.vec3("orbitCenter", c.orbitCenter);
+        c.orbitScale = f.number("orbitScale", c.orbitScale);
+        f.refs("optimizationHidden", c.optimizationHidden);
+        c.isRoot = f.boolean("isRoot", c.isRoot);
+        c.startPosition = f.vec3("startPosition", c.startPosition);
+        c.startRotation = f.vec3("startRotation", c.startRotation);
+    });
+    registry.add<ProductInformation>("ProductInformation", [](ProductInformation& c, ComponentFields& f) {
+        c.productName = f.string("productName");
+        c.productDetails = f.string("productDetails");
+        c.productID = f.string("productID");
+    });
+    registry.add("MaterialTexture", [](Node& node, ComponentFields& f) {
+        auto* c = node.addComponent<MaterialTexture>();
+        c->textureIndex = f.integer("texture", -1);
+        c->metallic = f.number("metallic", c->metallic);
+        c->smoothness = f.number("smoothness", c->smoothness);
+        // The material is named; it is one of the renderer's own slots.
+        const std::string name = f.string("mat");
+        if (auto* renderer = node.getComponent<engine::MeshRenderer>();
+            renderer != nullptr && !name.empty()) {
+            for (const auto& m : renderer->sharedMaterials()) {
+                if (m != nullptr && m->name == name) {
+                    c->mat = m;
+                    break;
+                }
+            }
+        }
+    });
+    registry.add("OffsetTiling", [](Node& node, ComponentFields& f) {
+        auto* c = node.addComponent<OffsetTiling>();
+        c->speed = f.number("speed", c->speed);
+        c->lr = node.getComponent<engine::LineRenderer>();
+    });
+}
+
+namespace {
+
+void addLight(Node* parent, const char* name, Vec3 euler, float intensity) {
+    Node* n = Node::create(name, parent);
+    n->transform.setLocalEulerAngles(euler);
+    auto* light = n->addComponent<engine::Light>();
+    light->intensity = intensity;
+}
+
+// Passes the viewer's notifications on to the simulation's host, for the life of the viewer.
+class SimulationBridge : public engine::Behaviour<SimulationBridge> {
+    void start() override {
+        if (auto* input = InputManager::Instance()) {
+            mIdle = input->OnIdle.connect([] { SimulationHost::OnIdle.raise(); });
+            mStopIdle = input->OnStopIdle.connect([] { SimulationHost::OnStopIdle.raise(); });
+        }
+        if (auto* models = ModelManager::Instance()) {
+            mModel = models->OnModelChanged.connect(
+                [](Node* model) { SimulationHost::OnModelChanged.raise(model); });
+        }
+        if (auto* cameras = CameraManager::Instance()) {
+            mMode = cameras->OnCameraModeUpdate.connect(
+                [](CameraMode mode) { SimulationHost::OnCameraModeUpdate.raise(mode == CameraMode::orbit); });
+            if (auto* orbit = cameras->OrbitCam()) {
+                mSettled = orbit->OnStoppedLerping.connect([] { SimulationHost::OnStoppedLerping.raise(); });
+            }
+        }
+    }
+
+    engine::ScopedConnection mIdle, mStopIdle, mModel, mMode, mSettled;
+};
+
+} // namespace
+
+void addViewerNodes(engine::Scene& scene) {
+    registerViewerComponents(engine::ComponentRegistry::get());
+
+    Node* viewer = scene.createRoot("Viewer");
+    Node* pivot = Node::create("OrbitPivot", viewer);
+
+    // The zoom scale sits on the model parent: in AR its scale is the placed model's size.
+    Node* modelParent = Node::create("ModelParent", viewer);
+    modelParent->addComponent<PinchScaleManager>();
+
+    Node* cameraNode = Node::create("OrbitCamera", viewer);
+    auto* camera = cameraNode->addComponent<engine::Camera>();
+    camera->fieldOfView = 40.0f;
+    camera->nearClipPlane = 0.02f;
+    camera->farClipPlane = 500.0f;
+    camera->backgroundColor = engine::math::rgba8(200, 202, 205);
+    camera->depth = 0.0f;
+    auto* orbit = cameraNode->addComponent<CameraOrbit>();
+    orbit->target = pivot;
+    // Models are authored in metres and framed from one or two metres away: a drag across the whole
+    // screen height pans by about the model's size.
+    orbit->panSpeed = {1.5f, 1.5f};
+
+    // A studio set-up: key light from the upper left front, a softer fill from the right, a rim from behind.
+    Node* lights = Node::create("ViewerLights", viewer);
+    addLight(lights, "KeyLight", {40.0f, 30.0f, 0.0f}, 1.0f);
+    addLight(lights, "FillLight", {20.0f, -60.0f, 0.0f}, 0.45f);
+    addLight(lights, "RimLight", {30.0f, 180.0f, 0.0f}, 0.35f);
+
+    auto* cameras = viewer->addComponent<CameraManager>();
+    cameras->orbitCamera = camera;
+
+    // The placeholder picture: a world canvas at the pivot, one unit wide, in front of the parked camera.
+    Node* placeholder = Node::create("PlaceholderImage", viewer);
+    placeholder->addComponent<engine::ui::RectTransform>()->setSizeDelta({1.0f, 1.0f});
+    auto* canvas = placeholder->addComponent<engine::ui::Canvas>();
+    canvas->renderMode = engine::ui::RenderMode::WorldSpace;
+    canvas->viewProjection = [camera = engine::Weak<engine::Camera>(camera)] {
+        return camera ? camera->viewProjectionMatrix() : engine::Mat4(1.0f);
+    };
+    placeholder->addComponent<engine::ui::RawImage>();
+    placeholder->transform.setLocalPosition({0.0f, 0.1f, 0.0f});
+    placeholder->setActive(false);
+
+    auto* models = viewer->addComponent<ModelManager>();
+    models->cameraOrbit = orbit;
+    models->modelParent = modelParent;
+    models->placeholderImage = placeholder;
+
+    viewer->addComponent<InputManager>();
+    viewer->addComponent<SimulationBridge>();
+
+    // The simulation meets the viewer through its host: the viewer's events and its framing calls.
+    SimulationHost::isOrbitMode = [] {
+        auto* c = CameraManager::Instance();
+        return c == nullptr || c->IsInOrbitMode();
+    };
+    SimulationHost::mobileLayout = [] { return ViewerHost::phoneLayout(); };
+    SimulationHost::setOrbit = [](float distance, Vec3 center) {
+        if (auto* c = CameraManager::Instance(); c != nullptr && c->OrbitCam() != nullptr) {
+            c->OrbitCam()->distance = distance;
+            c->OrbitCam()->center = center;
+        }
+    };
+    SimulationHost::antennaFraming = [](Node& root) {
+        OrbitFraming framing;
+        if (auto* it = root.getComponent<IsolationObject>()) {
+            framing.distance = it->orbitDistance;
+            framing.center = it->orbitCenter;
+        }
+        return framing;
+    };
+    SimulationHost::resetZoomScale = [] {
+        if (auto* z = PinchScaleManager::Instance()) {
+            z->setActiveScale(1.0f);
+        }
+    };
+}
+
+} // namespace app

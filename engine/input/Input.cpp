@@ -682,6 +682,12 @@ void Input::poll() {
 
 void Input::reset() {
     state() = State{};
+    // A screen taller than wide is a device held upright; a wide one is a desktop window or a device on
+    // its side, whose orientation the desktop does not know.
+    if (SystemInfo::screenHeight() > SystemInfo::screenWidth()) {
+        state().screen = DeviceOrientation::Portrait;
+        state().device = state().pendingDevice = DeviceOrientation::Portrait;
+    }
 }
 
 } // namespace engine

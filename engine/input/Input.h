@@ -185,7 +185,9 @@ public:
     // the screen.
     static DeviceOrientation deviceOrientation();
     static DeviceOrientation screenOrientation();
-    // The starting screen orientation (no event, no swap): portrait for a simulated phone held upright.
+    // The starting screen orientation (no event, no swap). install() and reset() derive it from
+    // SystemInfo's screen size: portrait (device portrait too) when taller than wide, else landscape left
+    // with the device orientation unknown.
     static void setScreenOrientation(DeviceOrientation orientation);
     static void setAutorotate(DeviceOrientation orientation, bool allowed);
     static bool autorotate(DeviceOrientation orientation);

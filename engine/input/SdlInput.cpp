@@ -240,10 +240,9 @@ void SdlInput::install() {
 }
 
 void SdlInput::uninstall() {
-    if (!sdl().installed) {
-        return;
+    if (sdl().installed) {
+        SDL_DelEventWatch(watch, nullptr);
     }
-    SDL_DelEventWatch(watch, nullptr);
     sdl() = SdlState{};
 }
 

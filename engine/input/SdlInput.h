@@ -29,6 +29,7 @@ class SdlInput {
 public:
     // Starts watching SDL's queue; SDL's event subsystem must be initialised. Installing twice is harmless.
     static void install();
+    // Stops watching and forgets the simulated device's keyed state (tilt, heading, orientation).
     static void uninstall();
     static void handleEvent(const SDL_Event& event);
 

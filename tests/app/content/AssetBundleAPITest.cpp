@@ -1,0 +1,228 @@
+#include "app/content/AssetBundleAPI.h"
+
+#include "app/startup/DataHandler.h"
+#include "engine/assets/ArchiveCache.h"
+#include "tests/app/startup/StartupFixture.h"
+#include "tests/engine/assets/GlbBuilder.h"
+
+#include <chrono>
+#include <thread>
+
+using app::AssetBundleAPI;
+using app::ModelInfo;
+
+namespace {
+
+std::string archiveBytes(const std::string& root) {
+    test::GlbBuilder b;
+    b.addScene({b.addNode({{"name", root}, {"mesh", b.addQuadMesh("Quad")}})});
+    return b.build();
+}
+
+class AssetBundleTest : public test::StartupFixture {
+protected:
+    AssetBundleTest() {
+        // Frames of a tenth of a second keep the 14 s stall short in frames; the client needs no idle wait.
+        application.setFrameTime(0.1f);
+        auto settings = engine::HttpClient::instance().settings();
+        settings.idleWaitSeconds = 0.001;
+        engine::HttpClient::instance().configure(settings);
+        data = engine::Node::create("DataHandler")->addComponent<app::DataHandler>();
+        data->Initialize();
+        api = engine::Node::create("AssetBundleAPI")->addComponent<AssetBundleAPI>();
+        mDone = api->OnAssetBundleDownloadCompleted.connect([this](ModelInfo& m, int bytes, bool now) {
+            completed.push_back(m.assetName + ":" + std::to_string(bytes) + (now ? "" : "!"));
+        });
+    }
+
+    ModelInfo record(const std::string& name, int version, const std::string& path) {
+        ModelInfo m;
+        m.assetName = name;
+        m.sku = name + "-sku";
+        m.version = version;
+        m.urlPath = path.empty() ? "" : server.url(path);
+        return m;
+    }
+
+    void serve(const std::string& path, const std::string& bytes) {
+        server.route(path, test::TestReply{200, "OK", bytes});
+    }
+
+    // Archive checking runs on worker threads, which frames do not wait for: the deadline is real time, and
+    // only stops a broken test.
+    bool settle() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (completed.empty() && !hasFailure() && std::chrono::steady_clock::now() < deadline) {
+            application.runFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return !completed.empty() || hasFailure();
+    }
+    [[nodiscard]] bool hasFailure() const {
+        return std::any_of(events.begin(), events.end(), [](const std::string& e) {
+            return e.find("/Response/false/") != std::string::npos;
+        });
+    }
+    [[nodiscard]] int count(const std::string& text) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), text));
+    }
+
+    engine::ArchiveCache& cache() { return api->cache(); }
+
+    app::DataHandler* data = nullptr;
+    AssetBundleAPI* api = nullptr;
+    std::vector<std::string> completed;
+
+private:
+    engine::ScopedConnection mDone;
+};
+
+TEST_F(AssetBundleTest, EmptyUrlFailsAtOnceWithThePathsText) {
+    struct Case {
+        app::OS os;
+        const char* text;
+    } cases[] = {{app::OS::iOS, "AssetbundleData/Response/false/Mast does not exist on server"},
+                 {app::OS::Windows, "AssetbundleData/Response/false/Mast does not exist on server."},
+                 {app::OS::Android, "AssetbundleData/Response/false/Mast does not exist on server."}};
+    for (const auto& c : cases) {
+        events.clear();
+        app::DeviceInfo::Os = c.os;
+        api->DownloadAssetBundle(record("Mast", 1, ""));
+        application.runFrames(3);
+        EXPECT_EQ(events, std::vector<std::string>{c.text});
+        EXPECT_TRUE(completed.empty());
+    }
+    EXPECT_EQ(server.hits("/Mast.glb"), 0);
+}
+
+TEST_F(AssetBundleTest, DesktopPathDownloadsOnceThenLoadsTheCachedVersion) {
+    const std::string bytes = archiveBytes("Mast");
+    serve("/files/Mast_1-4_v2.glb", bytes);
+    const ModelInfo m = record("Mast", 2, "/files/Mast_1-4_v2.glb");
+    api->DownloadAssetBundle(m);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(completed, std::vector<std::string>{"Mast:" + std::to_string(bytes.size())});
+    EXPECT_EQ(count("AssetbundleData/Initialize/true/"), 1);
+    ASSERT_TRUE(api->ActiveAssetBundle);
+    EXPECT_EQ(api->ActiveAssetBundle->assetNames(), std::vector<std::string>{"Mast"});
+    EXPECT_TRUE(exists("assets/Mast.glb"));
+
+    completed.clear();
+    events.clear();
+    auto first = api->ActiveAssetBundle;
+    api->DownloadAssetBundle(m);
+    EXPECT_FALSE(first->loaded()) << "a new load unloads the previous archive";
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(completed, std::vector<std::string>{"Mast:" + std::to_string(bytes.size())});
+    EXPECT_EQ(count("AssetbundleData/Initialize/true/"), 0);
+    EXPECT_EQ(server.hits("/files/Mast_1-4_v2.glb"), 1) << "a cached version makes no request";
+}
+
+TEST_F(AssetBundleTest, FailuresCarryTheNameAndLeaveNothingLoaded) {
+    server.route("/held.glb", test::TestReply{200, "OK", "", {}, 0.0, false, false, true});
+    serve("/junk.glb", std::string(3000, 'j'));
+    struct Case {
+        app::OS os;
+        const char* path;
+        const char* prefix;
+    } cases[] = {{app::OS::Windows, "/held.glb", "AssetbundleData/Response/false/Pod: Model error."},
+                 {app::OS::Windows, "/junk.glb", "AssetbundleData/Response/false/Pod: "},
+                 {app::OS::iOS, "/missing.glb", "AssetbundleData/Response/false/Pod: HTTP 404"}};
+    for (const auto& c : cases) {
+        events.clear();
+        app::DeviceInfo::Os = c.os;
+        api->DownloadAssetBundle(record("Pod", 1, c.path));
+        ASSERT_TRUE(settle()) << c.path;
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().rfind(c.prefix, 0), 0U) << c.path << ": " << events.back();
+        EXPECT_FALSE(api->ActiveAssetBundle) << c.path;
+        EXPECT_TRUE(completed.empty()) << c.path;
+    }
+}
+
+TEST_F(AssetBundleTest, StalledDownloadOnTheDirectPathTimesOut) {
+    app::DeviceInfo::Os = app::OS::iOS;
+    test::TestReply held;
+    held.hold = true;
+    server.route("/stall.glb", held);
+    api->DownloadAssetBundle(record("Pod", 1, "/stall.glb"));
+    const std::int64_t start = engine::Time::frameCount();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(events.back(), "AssetbundleData/Response/false/Server connection timed out.");
+    const double seconds = static_cast<double>(engine::Time::frameCount() - start) * 0.1;
+    EXPECT_GE(seconds, 13.5);
+    EXPECT_LE(seconds, 15.0);
+    EXPECT_FALSE(cache().isCached("stall", 1));
+    server.stop();
+}
+
+TEST_F(AssetBundleTest, EachLoadClearsAtMostOneSurplusVersion) {
+    const std::string bytes = archiveBytes("Dish");
+    writeFile("source/Dish.glb", bytes);
+    struct Case {
+        std::vector<int> before;
+        int loaded;
+        std::vector<int> after;
+    } cases[] = {{{}, 1, {1}}, {{1}, 2, {2}}, {{1, 2}, 3, {2, 3}}};
+    for (const auto& c : cases) {
+        if (api->ActiveAssetBundle) {
+            api->ActiveAssetBundle->unload();
+        }
+        ASSERT_TRUE(cache().clearAll());
+        for (int v : c.before) {
+            auto load = cache().load((dataDir / "source/Dish.glb").string(), v);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!load->isDone() && std::chrono::steady_clock::now() < deadline) {
+                application.runFrame();
+            }
+            ASSERT_EQ(load->error(), "");
+        }
+        // The desktop path: the direct path's stall timer counts frames, which tests run faster than real
+        // time.
+        app::DeviceInfo::Os = app::OS::Windows;
+        serve("/Dish.glb", bytes);
+        completed.clear();
+        api->DownloadAssetBundle(record("Dish", c.loaded, "/Dish.glb"));
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(cache().cachedVersions("Dish"), c.after) << "loaded " << c.loaded;
+    }
+}
+
+TEST_F(AssetBundleTest, ANewLoadStopsTheRunningOne) {
+    app::DeviceInfo::Os = app::OS::iOS;
+    test::TestReply slow{200, "OK", archiveBytes("Slow")};
+    slow.delaySeconds = 0.5;
+    server.route("/slow.glb", slow);
+    serve("/fast.glb", archiveBytes("Fast"));
+    api->DownloadAssetBundle(record("Slow", 1, "/slow.glb"));
+    application.runFrames(2);
+    api->DownloadAssetBundle(record("Fast", 1, "/fast.glb"));
+    ASSERT_TRUE(settle());
+    application.runFrames(20);
+    EXPECT_EQ(completed.size(), 1U);
+    EXPECT_EQ(completed.front().rfind("Fast:", 0), 0U);
+}
+
+TEST_F(AssetBundleTest, EmptyCacheSucceedsOnlyAfterUnloadingTheActiveArchive) {
+    app::DeviceInfo::Os = app::OS::Windows;
+    serve("/Mast.glb", archiveBytes("Mast"));
+    api->DownloadAssetBundle(record("Mast", 1, "/Mast.glb"));
+    ASSERT_TRUE(settle());
+    ModelInfo stored = record("Mast", 1, "/Mast.glb");
+    stored.size = 1234;
+    data->SaveModelData(stored);
+    data->GetDataFromXML(false);
+    ASSERT_TRUE(runUntil([this] { return !data->modelData.empty(); }));
+    int cleared = 0;
+    auto listen = app::EventManager::OnCacheCleared.connect([&] { ++cleared; });
+
+    api->ClearCache();
+    ASSERT_TRUE(runUntil([&] { return !api->ActiveAssetBundle && !data->assetsPath.empty(); }, 100));
+    application.runFrames(2);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_FALSE(cache().isCached("Mast", 1));
+    EXPECT_EQ(data->modelData.front().size, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(dataDir / "Assetbundles"));
+}
+
+} // namespace

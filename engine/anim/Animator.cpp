@@ -136,6 +136,12 @@ void Animator::step(float deltaTime) {
         if (!mTriggers.contains(t.trigger)) {
             continue;
         }
+        // An any-state transition into the state already playing is satisfied as it is: taking it would
+        // restart the clip, and leaving the trigger set would fire it after the next state change.
+        if (t.from.empty() && t.to == mCurrent) {
+            mTriggers.erase(t.trigger);
+            continue;
+        }
         if (t.exitTime >= 0.0f && normalizedTime() < t.exitTime) {
             continue;
         }

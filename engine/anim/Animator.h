@@ -41,7 +41,8 @@ struct AnimatorTransition {
 };
 
 // A small animation controller with named triggers: states play keyframed clips on the nodes of its
-// subtree; triggers move it from state to state. Triggers stay set until a transition consumes them.
+// subtree; triggers move it from state to state. Triggers stay set until a transition consumes them; an
+// any-state transition into the state that is already playing consumes its trigger without a restart.
 class Animator : public Behaviour<Animator> {
 public:
     using Setter = std::function<void(Node&, float)>;

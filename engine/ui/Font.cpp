@@ -135,17 +135,19 @@ std::string Font::pathOf(FontWeight weight) {
 }
 
 Font* Font::get(FontWeight weight) {
+    // The library first, so that it outlives the faces at exit.
+    Library& lib = library();
     static std::map<FontWeight, std::unique_ptr<Font>> fonts;
     static std::map<FontWeight, bool> failed;
     if (auto it = fonts.find(weight); it != fonts.end()) {
         return it->second.get();
     }
-    if (failed[weight] || library().lib == nullptr) {
+    if (failed[weight] || lib.lib == nullptr) {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
     std::string path = pathOf(weight);
-    if (FT_New_Face(library().lib, path.c_str(), 0, &impl->face) != 0) {
+    if (FT_New_Face(lib.lib, path.c_str(), 0, &impl->face) != 0) {
         impl->face = nullptr;
         failed[weight] = true;
         Log::error("Font: cannot open " + path + "; install the DejaVu fonts (fonts-dejavu-core)");

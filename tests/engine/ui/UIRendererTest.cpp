@@ -1,0 +1,57 @@
+#include "UiFixture.h"
+#include "engine/render/HeadlessContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+
+using namespace uitest;
+
+namespace {
+
+class UIRendererTest : public UiFixture {};
+
+const std::uint8_t* pixelAt(const engine::Image& img, int x, int yFromBottom) {
+    return img.pixel(x, img.height - 1 - yFromBottom);
+}
+
+} // namespace
+
+TEST_F(UIRendererTest, OverlayCanvasIsDrawnOverTheSceneInSiblingOrder) {
+    auto ctx = HeadlessContext::create({800, 600});
+    if (!ctx) {
+        GTEST_SKIP() << "no EGL: " << ctx.error();
+    }
+    Screen::setSize(800, 600);
+    Renderer renderer(ctx.value().get());
+    UISystem::install(app);
+    ui::Image* red = image(canvasNode, "Red", {200, 200}, {-100, 0});
+    red->color = {1, 0, 0, 1};
+    ui::Image* blue = image(canvasNode, "Blue", {200, 200}, {0, 0});
+    blue->color = {0, 0, 1, 0.5f};
+    auto* label = rect(canvasNode, "Label", {300, 60}, {0, -200})->node().addComponent<Text>();
+    label->text = "Hello";
+    label->fontSize = 40;
+    label->color = {1, 1, 1, 1};
+    app.runFrame();
+    auto shot = renderer.capture();
+    ASSERT_TRUE(shot) << shot.error();
+    const auto& img = shot.value();
+    const std::uint8_t* redOnly = pixelAt(img, 220, 300);
+    EXPECT_GT(redOnly[0], 200);
+    EXPECT_LT(redOnly[2], 60);
+    // Where they overlap, half-transparent blue lies over red.
+    const std::uint8_t* both = pixelAt(img, 350, 300);
+    EXPECT_GT(both[0], 90);
+    EXPECT_LT(both[0], 170);
+    EXPECT_GT(both[2], 90);
+    // The text left some bright pixels in its rectangle.
+    int bright = 0;
+    for (int y = 70; y < 130; ++y) {
+        for (int x = 250; x < 550; ++x) {
+            bright += pixelAt(img, x, y)[1] > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(bright, 50);
+    UISystem::uninstall();
+}

@@ -15,7 +15,7 @@ struct AppSettings {
     std::string portalBaseUrl = "https://localhost:8443";
     // Answers any GET with a small page; any reliable https address does.
     std::string pingUrl = "https://localhost:8443/ping";
-    std::string namespaceUri = "https://localhost:8443/SatcomProductCatalog.xsd";
+    std::string namespaceUri = "https://catalogue.showcase.invalid/SatcomProductCatalog.xsd";
     std::string typeArchive = ".glb";
     // Extra trusted certificate (the demo server's own); empty: the system's authorities only.
     std::string caFile;

@@ -1,5 +1,6 @@
 #include "app/startup/DataHandler.h"
 
+#include "app/content/AssetBundleAPI.h"
 #include "app/startup/DeviceInfo.h"
 #include "app/startup/EventManager.h"
 #include "engine/assets/ImageCodec.h"
@@ -85,6 +86,11 @@ void DataHandler::Initialize() {
         if (auto made = fs::createFolder(folder(name)); !made) {
             Log::warning(made.error());
         }
+    }
+    // Reassigning the connection drops an earlier one, so a second Initialize does not subscribe twice.
+    if (AssetBundleAPI* archives = AssetBundleAPI::Instance()) {
+        mArchiveLoaded =
+            archives->OnAssetBundleDownloadCompleted.connect(this, &DataHandler::UpdateModelData);
     }
 }
 

@@ -6,7 +6,8 @@
 //
 // Timing: a step starts in the frame after the previous step's last frame. Steps marked (instant) take no
 // frame of their own: consecutive instant steps run in the same frame as the step that follows them, so
-// "touch-down 1 .. / touch-down 2 .. / wait 1" puts both fingers down in one frame.
+// "touch-down 1 .. / touch-down 2 .. / wait 1" puts both fingers down in one frame. A tap takes two
+// frames, so at 60 frames per second "tap 9 9 / wait 10 / tap 9 9" taps at 0 s and at 0.2 s.
 //
 // Touches (fingers of tap and drag get ids of their own, from 100 up; choose 0..99 for touch-down):
 //   tap X Y                          finger down (frame 1), up at the same place (frame 2)

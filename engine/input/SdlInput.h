@@ -4,7 +4,8 @@
 //
 // It watches SDL's event queue (SDL_AddEventWatch), so every event reaches it whoever pumps the queue --
 // the window drains it in its poll and needs to know nothing of input. handleEvent() takes events directly
-// (tests, or a pump of one's own).
+// (tests, or a pump of one's own). Use one of the two, never both -- an event fed twice would count twice:
+// install() in the app, or SdlWindow::addEventListener(SdlInput::handleEvent), not install() as well.
 //
 // Positions are converted to drawable pixels from the bottom left of the event's window. Mouse events
 // that SDL synthesises from touches are ignored: touches arrive as touches, and Input's touch-to-mouse

@@ -2,6 +2,7 @@
 // simulated clock; scripts (--script) drive it like a user.
 
 #include "app/scenes/LaunchOptions.h"
+#include "app/scenes/SceneStartup.h"
 #include "app/scenes/Scenes.h"
 #include "app/startup/DeviceInfo.h"
 #include "engine/core/Application.h"
@@ -50,10 +51,12 @@ int main(int argc, char** argv) {
     float dpi = 0.0f;
     cli.add_flag("--headless", opt.headless, "Run without a window on a simulated clock");
     cli.add_option("--frames", opt.frames, "Stop after this many frames (0: until quit)");
-    cli.add_option("--script", opt.script, "Drive the app with a script of user steps")->check(CLI::ExistingFile);
+    cli.add_option("--script", opt.script, "Drive the app with a script of user steps")
+        ->check(CLI::ExistingFile);
     cli.add_option("--data-dir", opt.dataDir, "Persistent data folder (default $XDG_DATA_HOME/showcase)");
     cli.add_option("--settings", opt.settingsFile, "Settings file (JSON: server URLs, CA file, ...)");
-    cli.add_option("--device", opt.device, "Platform role to play")->check(CLI::IsMember({"ios", "android", "windows"}));
+    cli.add_option("--device", opt.device, "Platform role to play")
+        ->check(CLI::IsMember({"ios", "android", "windows"}));
     cli.add_option("--memory-mb", memoryMb, "Pretend the device has this much memory (MB)");
     cli.add_option("--screen", screen, "Screen size in pixels, WxH (headless, or the window's size)");
     cli.add_option("--dpi", dpi, "Screen dots per inch");
@@ -87,7 +90,8 @@ int main(int argc, char** argv) {
 
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (!opt.headless && (display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
+    if (!opt.headless && (display == nullptr || *display == '\0') &&
+        (wayland == nullptr || *wayland == '\0')) {
         engine::Log::info("No display found: running headless");
         opt.headless = true;
     }
@@ -101,6 +105,9 @@ int main(int argc, char** argv) {
     application.addSystem(engine::FrameStep::EndOfFrame,
                           [] { engine::Prefs::flushIfDue(engine::Time::unscaledTime()); });
 
+    if (!app::configureStartupServices(application, opt)) {
+        return 2;
+    }
     app::registerScenes();
     application.scenes().load(app::SPLASH_SCENE, engine::LoadMode::Single);
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace app {
+
+// Switches the 3D view between the antenna and the satellite it aims at: the orbit camera moves to the
+// satellite, the satellite is scaled up and the antenna (the root's first child) is hidden.
+class FlipToSatellite : public engine::Behaviour<FlipToSatellite> {
+public:
+    static inline FlipToSatellite* Instance = nullptr;
+
+    bool flipping = false;
+    bool flipped = false;
+    float satelliteDistance = 1.0f;
+
+    // True: the satellite view is now shown.
+    engine::Event<bool> OnFlip;
+
+    void Flip();
+    void EventFlip();
+    void InstaFlip();
+    void FlipBackIfOff(bool on);
+
+private:
+    void awake() override;
+    void onDestroy() override;
+};
+
+} // namespace app

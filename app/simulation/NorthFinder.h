@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/simulation/SatelliteInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+#include <vector>
+
+namespace app {
+
+// Chooses, for a fixed site, the satellite whose orbital longitude is nearest to the site's, keeps the
+// satellites' descriptions, turns the satellite display, and calibrates the compass: with the device held
+// flat and its heading steady for 5 seconds, it reports the mean of the negated true heading.
+class NorthFinder : public engine::Behaviour<NorthFinder> {
+public:
+    static inline NorthFinder* Instance = nullptr;
+
+    bool calibrating = false;
+    bool calibrated = false;
+    bool testing = false;
+    // Treat the device as lying flat and the heading as steady (no sensors needed).
+    bool fake = false;
+    float timer = 0.0f;
+    float testHeading = 0.0f;
+    // x = longitude, y = latitude, degrees.
+    engine::Vec2 latLong{0.0f};
+    std::vector<float> satLongs;
+    std::vector<SatelliteInfo> sateliteInfo;
+
+    engine::Event<> OnChangedSatIndex;
+    engine::Event<float> doneCalibrating;
+
+    [[nodiscard]] int SateliteIndex() const { return mIndex; }
+    void SetSateliteIndex(int index);
+    // The description of the current satellite, or none (logged) when it is missing.
+    [[nodiscard]] const SatelliteInfo* CurrentSatInfo() const;
+
+    void SetGPSCoords();
+    static int ClosestTo(float test, const std::vector<float>& comparisons);
+    void NextSatellite();
+    void Calibrate();
+
+private:
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+    engine::Routine delayedSite();
+
+    int mIndex = 0;
+    int mSatelliteCount = 0;
+};
+
+} // namespace app

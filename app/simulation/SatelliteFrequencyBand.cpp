@@ -1,0 +1,29 @@
+#include "app/simulation/SatelliteFrequencyBand.h"
+
+#include "engine/render/ParticleSystem.h"
+
+namespace app {
+
+void SatelliteFrequencyBand::remapReferences(const engine::CloneMap& map) {
+    map.remap(tipPS);
+}
+
+void SatelliteFrequencyBand::awake() {
+    Instance = this;
+    bands = {Lband, Sband, Cband, Xband, KuBand, KaBand};
+}
+
+void SatelliteFrequencyBand::onDestroy() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
+void SatelliteFrequencyBand::SetTipPSColor(int clrNr) {
+    if (tipPS == nullptr || clrNr < 0 || static_cast<std::size_t>(clrNr) >= particleColors.size()) {
+        return;
+    }
+    tipPS->startColor = particleColors[static_cast<std::size_t>(clrNr)];
+}
+
+} // namespace app

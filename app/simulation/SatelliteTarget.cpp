@@ -1,0 +1,110 @@
+#include "app/simulation/SatelliteTarget.h"
+
+#include "app/simulation/AimControl.h"
+#include "app/simulation/RealIKBase.h"
+#include "app/simulation/SatelliteScaler.h"
+#include "app/simulation/SimulationHost.h"
+#include "engine/core/Application.h"
+#include "engine/core/Node.h"
+
+namespace app {
+
+SatelliteTarget* SatelliteTarget::Instance() {
+    if (SatelliteTarget* s = sInstance.get()) {
+        return s;
+    }
+    if (engine::Application::current() != nullptr) {
+        sInstance = engine::SceneManager::get().findFirst<SatelliteTarget>();
+    }
+    return sInstance.get();
+}
+
+void SatelliteTarget::SetShouldBeActive(bool value) {
+    if (value == sShouldBeActive) {
+        return;
+    }
+    sShouldBeActive = value;
+    if (Target != nullptr && SimulationHost::orbitMode()) {
+        Target->setActive(value);
+    }
+}
+
+void SatelliteTarget::remapReferences(const engine::CloneMap& map) {
+    map.remap(lookAt);
+    map.remap(satelliteTargets);
+    map.remap(availableSatelliteTargets);
+}
+
+void SatelliteTarget::awake() {
+    Target = &node();
+}
+
+void SatelliteTarget::onDestroy() {
+    if (Target == &node()) {
+        Target = nullptr;
+    }
+}
+
+void SatelliteTarget::start() {
+    mModelChanged = SimulationHost::OnModelChanged.connect(this, &SatelliteTarget::ResetSat);
+    mCameraMode = SimulationHost::OnCameraModeUpdate.connect(this, &SatelliteTarget::OnCameraModeChanged);
+    sShouldBeActive = false;
+}
+
+void SatelliteTarget::OnCameraModeChanged(bool isOrbitMode) {
+    if (Target != nullptr) {
+        Target->setActive(isOrbitMode && sShouldBeActive);
+    }
+}
+
+void SatelliteTarget::ResetSat(engine::Node* /*model*/) {
+    if (SatelliteScaler* scaler = SatelliteScaler::Instance) {
+        scaler->InstaScaleDown();
+    }
+    if (Target != nullptr) {
+        AimControl* aim = AimControl::Instance;
+        Target->setActive(aim != nullptr && aim->aimSolver != nullptr);
+    }
+}
+
+void SatelliteTarget::ClearSatelliteTargets() {
+    if (lookAt != nullptr) {
+        lookAt->setActive(true);
+    }
+    if (AimControl* aim = AimControl::Instance) {
+        if (Target != nullptr) {
+            aim->mySatelliteTarget = Target->transform.position();
+        }
+        if (aim->ikBase != nullptr) {
+            aim->ikBase->target = Target;
+        }
+    }
+    availableSatelliteTargets.clear();
+    useMultipleSatellites = false;
+}
+
+void SatelliteTarget::SetSatelliteTargets(const std::vector<bool>& bands) {
+    ClearSatelliteTargets();
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        if (bands[i] && i < satelliteTargets.size()) {
+            availableSatelliteTargets.push_back(satelliteTargets[i]);
+        }
+    }
+    useMultipleSatellites = !bands.empty();
+    if (useMultipleSatellites && lookAt != nullptr) {
+        lookAt->setActive(false);
+    }
+}
+
+void SatelliteTarget::SetSatelliteAsTarget(engine::Node* satellite) {
+    AimControl* aim = AimControl::Instance;
+    if (aim == nullptr || satellite == nullptr) {
+        return;
+    }
+    aim->mySatelliteTarget = satellite->transform.position();
+    if (aim->ikBase != nullptr) {
+        aim->ikBase->target = satellite;
+    }
+}
+
+} // namespace app

@@ -1,0 +1,98 @@
+#include "AntennaRig.h"
+
+#include "app/simulation/FlipToSatellite.h"
+#include "app/simulation/SimulationHost.h"
+#include "engine/core/Node.h"
+
+namespace simtest {
+
+using engine::Node;
+using engine::Vec3;
+
+AntennaRig::AntennaRig(engine::Scene& scene, const AntennaOptions& options) {
+    // The satellite target comes first, as in the main scene.
+    auto sat = Node::createDetached("SatelliteTarget");
+    float az = options.satelliteAzimuth * engine::math::DEG2RAD;
+    float el = options.satelliteElevation * engine::math::DEG2RAD;
+    sat->transform.setLocalPosition(
+        Vec3(std::sin(az) * std::cos(el), std::sin(el), std::cos(az) * std::cos(el)) *
+        options.satelliteDistance);
+    sat->addComponent<app::SatelliteTarget>();
+    satellite = scene.adoptRoot(std::move(sat));
+
+    // The model is built detached and then placed, so that every component exists before any awakens.
+    auto shipNode = Node::createDetached("Ship");
+    Node* s = shipNode.get();
+    Node* p = Node::create("Pedestal", s);
+    p->transform.setLocalPosition({0, 0.5f, 0});
+    Node* a = Node::create("Azimuth", p);
+    a->transform.setLocalPosition({0, 0.1f, 0});
+    Node* x = Node::create("CrossLevel", a);
+    x->transform.setLocalPosition({0, 0.35f, 0});
+    Node* e = Node::create("Elevation", x);
+    e->transform.setLocalPosition({0, 0.05f, 0});
+    Node* t = Node::create("Tip", e);
+    t->transform.setLocalPosition({0, 0.05f, 0.3f});
+
+    auto* ps = t->addComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    auto addJoint = [](Node* n, Vec3 axis, bool constrained, float lo, float hi) {
+        auto* j = n->addComponent<app::RealIKJoint>();
+        j->Axis = axis;
+        j->Constrained = constrained;
+        j->MinAngle = lo;
+        j->MaxAngle = hi;
+        return j;
+    };
+    auto* ja = addJoint(a, {0, 1, 0}, false, -180.0f, 180.0f);
+    auto* jx = addJoint(x, {0, 0, 1}, true, -30.0f, 30.0f);
+    auto* je = addJoint(e, {1, 0, 0}, true, -90.0f, 10.0f);
+
+    rig = s->addComponent<app::ShakerRig>();
+    ikBase = p->addComponent<app::RealIKBase>();
+    ikBase->Joints = {ja, jx, je};
+    ikBase->LearningRate = 50.0f;
+    ikBase->YawAngleAcceptanceTreshold = 3.0f;
+    if (options.fineSolver) {
+        p->addComponent<engine::AimSolver>();
+    }
+    aim = p->addComponent<app::AimControl>();
+    aim->tip = t;
+
+    ship = scene.adoptRoot(std::move(shipNode));
+    pedestal = p;
+    joints[0] = a;
+    joints[1] = x;
+    joints[2] = e;
+    tip = t;
+    solver = p->getComponent<engine::AimSolver>();
+    signal = ps;
+}
+
+float AntennaRig::beamError() const {
+    return engine::math::angle(tip->transform.forward(),
+                               satellite->transform.position() - tip->transform.position());
+}
+
+SimulationTest::SimulationTest() {
+    app::SimulationHost::reset();
+    app::SatelliteTarget::SetShouldBeActive(false);
+    scene = app.scenes().createScene("Simulation");
+}
+
+SimulationTest::~SimulationTest() {
+    app.scenes().unloadAll();
+    app::SimulationHost::reset();
+}
+
+bool SimulationTest::runUntil(const std::function<bool()>& condition, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (condition()) {
+            return true;
+        }
+        app.runFrame();
+    }
+    return condition();
+}
+
+} // namespace simtest

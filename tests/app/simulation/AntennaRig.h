@@ -1,0 +1,61 @@
+#pragma once
+
+// A tracking antenna like the demo catalogue's, built in code: a ship rig carrying a pedestal with
+// azimuth (Y), cross-level (Z) and elevation (X) joints and a tip, plus the scene's satellite target.
+
+#include "app/simulation/AimControl.h"
+#include "app/simulation/RealIKBase.h"
+#include "app/simulation/RealIKJoint.h"
+#include "app/simulation/SatelliteTarget.h"
+#include "app/simulation/ShakerRig.h"
+#include "engine/core/Application.h"
+#include "engine/ik/AimSolver.h"
+#include "engine/render/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace simtest {
+
+struct AntennaOptions {
+    bool fineSolver = true;
+    float satelliteAzimuth = 160.0f;  // degrees from +z towards +x
+    float satelliteElevation = 38.0f; // degrees above the horizon
+    float satelliteDistance = 400.0f;
+};
+
+struct AntennaRig {
+    engine::Node* satellite = nullptr;
+    engine::Node* ship = nullptr;
+    engine::Node* pedestal = nullptr;
+    engine::Node* joints[3] = {};
+    engine::Node* tip = nullptr;
+    app::ShakerRig* rig = nullptr;
+    app::RealIKBase* ikBase = nullptr;
+    app::AimControl* aim = nullptr;
+    engine::AimSolver* solver = nullptr;
+    engine::ParticleSystem* signal = nullptr;
+
+    explicit AntennaRig(engine::Scene& scene, const AntennaOptions& options = {});
+
+    // Beam error at the tip against the satellite, degrees.
+    [[nodiscard]] float beamError() const;
+    [[nodiscard]] app::RealIKJoint& joint(int i) const {
+        return *ikBase->Joints[static_cast<std::size_t>(i)];
+    }
+};
+
+// Application, scene and a clean slate of the simulation's statics for each test.
+class SimulationTest : public ::testing::Test {
+protected:
+    SimulationTest();
+    ~SimulationTest() override;
+
+    engine::Application app;
+    engine::Scene* scene = nullptr;
+
+    void frames(int n) { app.runFrames(n); }
+    // Runs frames until the condition holds; false after limit frames.
+    bool runUntil(const std::function<bool()>& condition, int limit);
+};
+
+} // namespace simtest

@@ -404,7 +404,11 @@ Result<Script> Script::load(const std::filesystem::path& file) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return parse(text.str(), file.filename().string());
+    std::string content = text.str();
+    if (content.starts_with("\xEF\xBB\xBF")) {
+        content.erase(0, 3); // editors that mark UTF-8 files
+    }
+    return parse(content, file.filename().string());
 }
 
 void Script::addCommand(std::string name, std::string usage, CommandHandler handler) {

@@ -3,6 +3,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptRunner.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -107,6 +109,25 @@ TEST(Script, AddedCommandsAreKnownToLaterScripts) {
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(result->steps.front().kind, StepKind::Custom);
     EXPECT_EQ(result->steps.front().args, (std::vector<std::string>{"floor", "0"}));
+}
+
+TEST(Script, LoadsFilesWrittenOnAnyDesktop) {
+    auto dir = std::filesystem::path(SHOWCASE_BINARY_DIR) / "script-load-test";
+    std::filesystem::create_directories(dir);
+    auto file = dir / "tour.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "\xEF\xBB\xBFtap 1 2\r\ntype hi there\r\n";
+    }
+    auto script = Script::load(file);
+    ASSERT_TRUE(script.ok()) << script.error();
+    EXPECT_EQ(script->name, "tour.txt");
+    ASSERT_EQ(script->steps.size(), 2u);
+    EXPECT_EQ(script->steps[1].text, "hi there");
+
+    auto missing = Script::load(dir / "nowhere.txt");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find("nowhere.txt"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------------------------------------

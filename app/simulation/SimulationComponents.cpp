@@ -21,7 +21,6 @@
 #include "app/simulation/ShakerRig.h"
 #include "app/simulation/TwoJointIK.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/HtmlColor.h"
 #include "engine/ik/AimSolver.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -130,19 +129,17 @@ void registerSimulationComponents(engine::ComponentRegistry& registry) {
     add<FleetBroadbandPitchController>(
         registry, "FleetBroadbandPitchController",
         [](FleetBroadbandPitchController& c, ComponentFields& f) { f.ref("pitch", c.pitch); });
-    add<SatelliteFrequencyBand>(
-        registry, "SatelliteFrequencyBand", [](SatelliteFrequencyBand& c, ComponentFields& f) {
-            for (const std::string& text : f.strings("particleColors")) {
-                c.particleColors.push_back(engine::parseHtmlColor(text).value_or(engine::Color(1.0f)));
-            }
-            f.ref("tipPS", c.tipPS);
-            c.Lband = f.boolean("Lband", c.Lband);
-            c.Sband = f.boolean("Sband", c.Sband);
-            c.Cband = f.boolean("Cband", c.Cband);
-            c.Xband = f.boolean("Xband", c.Xband);
-            c.KuBand = f.boolean("KuBand", c.KuBand);
-            c.KaBand = f.boolean("KaBand", c.KaBand);
-        });
+    add<SatelliteFrequencyBand>(registry, "SatelliteFrequencyBand",
+                                [](SatelliteFrequencyBand& c, ComponentFields& f) {
+                                    c.particleColors = f.colors("particleColors");
+                                    f.ref("tipPS", c.tipPS);
+                                    c.Lband = f.boolean("Lband", c.Lband);
+                                    c.Sband = f.boolean("Sband", c.Sband);
+                                    c.Cband = f.boolean("Cband", c.Cband);
+                                    c.Xband = f.boolean("Xband", c.Xband);
+                                    c.KuBand = f.boolean("KuBand", c.KuBand);
+                                    c.KaBand = f.boolean("KaBand", c.KaBand);
+                                });
     add<Radome>(registry, "Radome", [](Radome& c, ComponentFields& f) {
         f.ref("radome", c.radome);
         f.ref("innards", c.innards);

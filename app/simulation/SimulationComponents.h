@@ -8,7 +8,7 @@ namespace app {
 
 // Registers the simulation's components, with their fields, for model archives' node extras. Field names
 // are the components' own; node references are paths from the asset root. Lists of vectors are flat
-// number lists (AngularShakes: x, y, z, x, y, z, ...), colour lists are HTML colour strings ("#RRGGBB").
+// number lists (AngularShakes: x, y, z, x, y, z, ...).
 void registerSimulationComponents(engine::ComponentRegistry& registry);
 
 } // namespace app

@@ -207,6 +207,35 @@ Color ComponentFields::color(std::string_view key, Color fallback) {
     return fallback;
 }
 
+std::vector<Color> ComponentFields::colors(std::string_view key) {
+    std::vector<Color> out;
+    const auto* v = field(key);
+    if (v == nullptr) {
+        return out;
+    }
+    if (!v->is_array()) {
+        wrongKind(key, "a list of colours");
+        return out;
+    }
+    for (const auto& item : *v) {
+        std::optional<Color> c;
+        if (item.is_string()) {
+            c = parseHexColor(item.get<std::string>());
+        } else {
+            float rgba[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+            if (readVector<4>(item, rgba, 3)) {
+                c = Color{rgba[0], rgba[1], rgba[2], rgba[3]};
+            }
+        }
+        if (!c) {
+            wrongKind(key, "a list of colours");
+            return {};
+        }
+        out.push_back(*c);
+    }
+    return out;
+}
+
 std::vector<std::string> ComponentFields::strings(std::string_view key) {
     std::vector<std::string> out;
     const auto* v = field(key);

@@ -36,6 +36,8 @@ public:
     Vec4 vec4(std::string_view key, Vec4 fallback = Vec4{0.0f});
     // [r, g, b(, a)] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
     Color color(std::string_view key, Color fallback = Color{1.0f});
+    // A list of colours, each written as color() reads it.
+    std::vector<Color> colors(std::string_view key);
     std::vector<std::string> strings(std::string_view key);
     std::vector<float> numbers(std::string_view key);
 

@@ -66,7 +66,7 @@ TEST(SimulationComponents, ArchiveFieldsAndReferencesReachTheComponents) {
     t.add(*t.root, {{"type", "Radome"}, {"radome", "Dome"}, {"updir", 1}, {"negative", true}});
     t.add(*t.root, {{"type", "SatelliteFrequencyBand"},
                     {"KuBand", true},
-                    {"particleColors", {"#FF0000", "#00ff0080"}},
+                    {"particleColors", {"#FF0000", {0.0, 1.0, 0.0, 0.5}}},
                     {"tipPS", "Pedestal/Azimuth/Elevation/Tip"}});
     t.resolve();
 
@@ -88,7 +88,8 @@ TEST(SimulationComponents, ArchiveFieldsAndReferencesReachTheComponents) {
     auto* bands = t.root->getComponent<app::SatelliteFrequencyBand>();
     EXPECT_TRUE(bands->KuBand);
     ASSERT_EQ(bands->particleColors.size(), 2u);
-    EXPECT_FLOAT_EQ(bands->particleColors[1].a, 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(bands->particleColors[0].r, 1.0f);
+    EXPECT_FLOAT_EQ(bands->particleColors[1].a, 0.5f);
 }
 
 namespace {

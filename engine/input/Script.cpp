@@ -25,7 +25,7 @@ enum class Tail {
     WaitLog,     // [Ns] TEXT
 };
 
-struct CommandSpec {
+struct CommandInfo {
     std::string_view name;
     StepKind kind;
     std::string_view usage;
@@ -34,7 +34,7 @@ struct CommandSpec {
     Tail tail;
 };
 
-constexpr std::array<CommandSpec, 37> COMMANDS{{
+constexpr std::array<CommandInfo, 37> COMMANDS{{
     {"tap", StepKind::Tap, "tap X Y", 2, 2, Tail::None},
     {"drag", StepKind::Drag, "drag X1 Y1 X2 Y2 [FRAMES]", 4, 5, Tail::None},
     {"drag2", StepKind::Drag2, "drag2 X1 Y1 X2 Y2 [FRAMES] [GAP]", 4, 6, Tail::None},
@@ -161,12 +161,12 @@ std::optional<float> secondsWord(std::string_view word) {
 }
 
 // Checks and fills one step; returns an error text without the "NAME:LINE: " prefix, or "".
-std::string parseStep(const CommandSpec& spec, std::string_view line, const std::vector<std::string>& words,
+std::string parseStep(const CommandInfo& info, std::string_view line, const std::vector<std::string>& words,
                       ScriptStep& step) {
-    std::string usage = "usage: " + std::string(spec.usage);
+    std::string usage = "usage: " + std::string(info.usage);
     std::vector<std::string> rest(words.begin() + 1, words.end());
 
-    switch (spec.tail) {
+    switch (info.tail) {
     case Tail::Text:
         step.text = restOfLine(line, words.front());
         if (step.text.empty()) {
@@ -274,15 +274,15 @@ std::string parseStep(const CommandSpec& spec, std::string_view line, const std:
         step.numbers.push_back(*v);
     }
     int n = static_cast<int>(step.numbers.size());
-    if (n < spec.minNumbers || n > spec.maxNumbers) {
-        std::string expected = spec.minNumbers == spec.maxNumbers ? std::to_string(spec.minNumbers)
-                                                                  : std::to_string(spec.minNumbers) + " to " +
-                                                                        std::to_string(spec.maxNumbers);
+    if (n < info.minNumbers || n > info.maxNumbers) {
+        std::string expected = info.minNumbers == info.maxNumbers ? std::to_string(info.minNumbers)
+                                                                  : std::to_string(info.minNumbers) + " to " +
+                                                                        std::to_string(info.maxNumbers);
         return "expected " + expected + " numbers, got " + std::to_string(n) + "; " + usage;
     }
 
     // Per-command checks of the values.
-    switch (spec.kind) {
+    switch (info.kind) {
     case StepKind::Drag:
     case StepKind::Drag2:
     case StepKind::Drag3:
@@ -298,7 +298,7 @@ std::string parseStep(const CommandSpec& spec, std::string_view line, const std:
         if (n >= 6 && step.numbers[5] <= 0.0f) {
             return "GAP must be positive; " + usage;
         }
-        if (spec.kind == StepKind::Pinch && (step.numbers[2] < 0.0f || step.numbers[3] < 0.0f)) {
+        if (info.kind == StepKind::Pinch && (step.numbers[2] < 0.0f || step.numbers[3] < 0.0f)) {
             return "the finger distances cannot be negative; " + usage;
         }
         break;
@@ -309,7 +309,7 @@ std::string parseStep(const CommandSpec& spec, std::string_view line, const std:
         if (step.numbers[0] < 0.0f || step.numbers[0] > 99.0f || !isWholeNumber(step.numbers[0])) {
             return "finger ids of touch steps are whole numbers from 0 to 99; " + usage;
         }
-        if (spec.kind == StepKind::TouchUp && n == 2) {
+        if (info.kind == StepKind::TouchUp && n == 2) {
             return "give both X and Y, or neither; " + usage;
         }
         break;
@@ -367,16 +367,16 @@ Result<Script> Script::parse(std::string_view text, std::string name) {
         step.line = lineNumber;
         step.command = command;
 
-        const CommandSpec* spec = nullptr;
+        const CommandInfo* known = nullptr;
         for (const auto& c : COMMANDS) {
             if (c.name == command) {
-                spec = &c;
+                known = &c;
                 break;
             }
         }
-        if (spec != nullptr) {
-            step.kind = spec->kind;
-            std::string error = parseStep(*spec, line, words, step);
+        if (known != nullptr) {
+            step.kind = known->kind;
+            std::string error = parseStep(*known, line, words, step);
             if (!error.empty()) {
                 errors += where + command + ": " + error + "\n";
                 continue;

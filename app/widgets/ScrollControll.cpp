@@ -1,6 +1,7 @@
 #include "app/widgets/ScrollControll.h"
 
 #include "engine/core/Node.h"
+#include "engine/ui/LayoutSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -28,6 +29,9 @@ void ScrollControll::SetScrollable(engine::Node*) {
     if (group != nullptr) {
         group->padding.bottom = 0.0f;
     }
+    // Measure the content as laid out without the old padding; the height from the last layout pass still
+    // holds the padding of the previous model, which would make every second model measure wrong.
+    engine::ui::LayoutSystem::layoutSubtree(content->node());
     auto* own = getComponent<engine::ui::RectTransform>();
     float contentHeight = content->size().y;
     float viewHeight = own != nullptr ? own->size().y : 0.0f;

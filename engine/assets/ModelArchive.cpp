@@ -109,31 +109,61 @@ struct ImageSink {
     std::int64_t totalPixels = 0;
 };
 
+bool decodeInto(ImageSink& sink, int index, std::string_view bytes, std::string& err) {
+    if (sink.images.size() >= sink.limits->maxImages) {
+        err += "too many images\n";
+        return false;
+    }
+    auto decoded = ImageCodec::decode(bytes, PixelLayout::Source, sink.limits->maxImagePixels);
+    if (!decoded) {
+        err += fmt::format("image {}: {}\n", index, decoded.error());
+        return false;
+    }
+    sink.totalPixels += static_cast<std::int64_t>(decoded->width) * decoded->height;
+    if (sink.totalPixels > sink.limits->maxTotalImagePixels) {
+        err += "the images together are over the pixel limit\n";
+        return false;
+    }
+    sink.images[index] = std::move(decoded.value());
+    return true;
+}
+
+// tinygltf hands images in buffer views over without checking the view against its buffer, so those are
+// decoded after parsing (decodeViewImages); data URIs arrive here already decoded into bytes of their own.
 bool decodeImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
                  const unsigned char* bytes, int size, void* user) {
+    if (image->bufferView >= 0) {
+        return true;
+    }
     auto* sink = static_cast<ImageSink*>(user);
-    if (sink->images.size() >= sink->limits->maxImages) {
-        *err += "too many images\n";
-        return false;
+    return decodeInto(*sink, index, std::string_view(reinterpret_cast<const char*>(bytes), size), *err);
+}
+
+std::string decodeViewImages(const tinygltf::Model& model, ImageSink& sink) {
+    std::string err;
+    for (std::size_t i = 0; i < model.images.size(); ++i) {
+        const auto& image = model.images[i];
+        if (image.bufferView < 0) {
+            continue;
+        }
+        if (static_cast<std::size_t>(image.bufferView) >= model.bufferViews.size()) {
+            return "image buffer view out of range";
+        }
+        const auto& view = model.bufferViews[image.bufferView];
+        if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= model.buffers.size()) {
+            return "image buffer out of range";
+        }
+        const auto& data = model.buffers[view.buffer].data;
+        if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset) {
+            return "image buffer view outside its buffer";
+        }
+        const std::string_view bytes(reinterpret_cast<const char*>(data.data()) + view.byteOffset,
+                                     view.byteLength);
+        if (!decodeInto(sink, static_cast<int>(i), bytes, err)) {
+            return err;
+        }
     }
-    auto decoded = ImageCodec::decode(std::string_view(reinterpret_cast<const char*>(bytes), size),
-                                      PixelLayout::Source, sink->limits->maxImagePixels);
-    if (!decoded) {
-        *err += fmt::format("image {}: {}\n", index, decoded.error());
-        return false;
-    }
-    sink->totalPixels += static_cast<std::int64_t>(decoded->width) * decoded->height;
-    if (sink->totalPixels > sink->limits->maxTotalImagePixels) {
-        *err += "the images together are over the pixel limit\n";
-        return false;
-    }
-    image->width = decoded->width;
-    image->height = decoded->height;
-    image->component = decoded->channels;
-    image->bits = 8;
-    image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
-    sink->images[index] = std::move(decoded.value());
-    return true;
+    return {};
 }
 
 // --- accessors --------------------------------------------------------------------------------------------
@@ -555,6 +585,9 @@ Result<std::shared_ptr<ModelArchive>> ModelArchive::open(std::string bytes, cons
         model.materials.size() > limits.maxMaterials || model.images.size() > limits.maxImages ||
         model.accessors.size() > limits.maxAccessors) {
         return Failure::failure("archive over a count limit");
+    }
+    if (auto e = decodeViewImages(model, sink); !e.empty()) {
+        return Failure::failure(e);
     }
     for (const auto& image : model.images) {
         if (!image.uri.empty()) {

@@ -107,7 +107,7 @@ bool Certificate::ensure(const std::filesystem::path& folder, Certificate& resul
         return false;
     }
 
-    Owned<EVP_PKEY> key(EVP_RSA_gen(2048));
+    Owned<EVP_PKEY> key(EVP_EC_gen("P-256"));
     Owned<X509> cert(X509_new());
     if (!key || !cert) {
         error = opensslError("cannot make a key");
@@ -129,12 +129,11 @@ bool Certificate::ensure(const std::filesystem::path& folder, Certificate& resul
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"),
                                -1, -1, 0);
     X509_set_issuer_name(cert.get(), name);
-    const bool extended =
-        addExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE") &&
-        addExtension(cert.get(), NID_key_usage, "critical,digitalSignature,keyEncipherment,keyCertSign") &&
-        addExtension(cert.get(), NID_ext_key_usage, "serverAuth") &&
-        addExtension(cert.get(), NID_subject_key_identifier, "hash") &&
-        addExtension(cert.get(), NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1,IP:::1");
+    const bool extended = addExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE") &&
+                          addExtension(cert.get(), NID_key_usage, "critical,digitalSignature,keyCertSign") &&
+                          addExtension(cert.get(), NID_ext_key_usage, "serverAuth") &&
+                          addExtension(cert.get(), NID_subject_key_identifier, "hash") &&
+                          addExtension(cert.get(), NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1,IP:::1");
     if (!extended || X509_sign(cert.get(), key.get(), EVP_sha256()) == 0) {
         error = opensslError("cannot sign the certificate");
         return false;

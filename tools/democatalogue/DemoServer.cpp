@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 namespace democatalogue {
 
@@ -136,10 +137,12 @@ bool DemoServer::open(std::string& error) {
             mServer->Post(route.pattern, route.handler);
         }
     }
-    mServer->set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        std::printf("%s %s -> %d\n", request.method.c_str(), request.path.c_str(), response.status);
-        std::fflush(stdout);
-    });
+    if (mOptions.logRequests) {
+        mServer->set_logger([](const httplib::Request& request, const httplib::Response& response) {
+            std::printf("%s %s -> %d\n", request.method.c_str(), request.path.c_str(), response.status);
+            std::fflush(stdout);
+        });
+    }
     if (mOptions.port == 0) {
         mPort = mServer->bind_to_any_port(mOptions.bindAddress);
     } else {
@@ -160,14 +163,40 @@ bool DemoServer::open(std::string& error) {
 }
 
 void DemoServer::run() {
-    if (mServer) {
-        mServer->listen_after_bind();
+    {
+        std::lock_guard lock(mStateMutex);
+        if (!mServer || mStopRequested) {
+            return;
+        }
+        mRunning = true;
     }
+    mServer->listen_after_bind();
+    std::lock_guard lock(mStateMutex);
+    mRunning = false;
 }
 
 void DemoServer::stop() {
-    if (mServer) {
-        mServer->stop();
+    {
+        std::lock_guard lock(mStateMutex);
+        mStopRequested = true;
+        if (!mRunning) {
+            return;
+        }
+    }
+    // run() may not have reached its accept loop yet, and the library ignores a stop before that.
+    bool stopped = false;
+    while (true) {
+        if (!stopped && mServer->is_running()) {
+            mServer->stop();
+            stopped = true;
+        }
+        {
+            std::lock_guard lock(mStateMutex);
+            if (!mRunning) {
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 

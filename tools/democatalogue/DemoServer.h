@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct ServerOptions {
     int port = 8443; // 0 picks a free port
     // The address clients use; the feed's URLs are rewritten onto it. Empty: https://localhost:<port>.
     std::string publicUrl;
+    // One line per request on standard output.
+    bool logRequests = true;
 };
 
 // Serves a generated catalogue over HTTPS: the feed, the product pictures (with the 512-pixel variant on
@@ -47,7 +50,8 @@ public:
 
     // Loads the catalogue, makes or reuses the certificate and binds the port. False with a reason.
     bool open(std::string& error);
-    // Serves until stop(); call after open().
+    // Serves until stop(); call after open(). stop() may come from another thread at any time, also before
+    // run() has started; it returns when run() has ended or will not start serving.
     void run();
     void stop();
 
@@ -71,6 +75,9 @@ private:
     std::string mPublicUrl;
     int mPort = 0;
     int mPictureSize = 1024;
+    std::mutex mStateMutex;
+    bool mRunning = false;
+    bool mStopRequested = false;
 };
 
 // The file a request names below a folder, or empty when the name is not a plain relative path of that

@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     generate->add_option("--namespace", generator.namespaceUri, "Catalogue namespace URI")
         ->capture_default_str();
+    generate->add_option("--supersample", generator.supersample, "Samples per picture pixel along each axis")
+        ->check(CLI::Range(1, 4))
+        ->capture_default_str();
     generate->add_option("--picture-size", generator.pictureSize, "Full picture size in pixels")
         ->check(CLI::Range(512, 4096))
         ->capture_default_str();

@@ -11,26 +11,32 @@ using engine::Vec3;
 
 AntennaRig::AntennaRig(engine::Scene& scene, const AntennaOptions& options) {
     // The satellite target comes first, as in the main scene.
-    auto sat = Node::createDetached("SatelliteTarget");
-    float az = options.satelliteAzimuth * engine::math::DEG2RAD;
-    float el = options.satelliteElevation * engine::math::DEG2RAD;
-    sat->transform.setLocalPosition(
-        Vec3(std::sin(az) * std::cos(el), std::sin(el), std::cos(az) * std::cos(el)) *
-        options.satelliteDistance);
-    sat->addComponent<app::SatelliteTarget>();
-    satellite = scene.adoptRoot(std::move(sat));
+    if (options.ownTarget) {
+        auto sat = Node::createDetached("SatelliteTarget");
+        float az = options.satelliteAzimuth * engine::math::DEG2RAD;
+        float el = options.satelliteElevation * engine::math::DEG2RAD;
+        sat->transform.setLocalPosition(
+            Vec3(std::sin(az) * std::cos(el), std::sin(el), std::cos(az) * std::cos(el)) *
+            options.satelliteDistance);
+        sat->addComponent<app::SatelliteTarget>();
+        satellite = scene.adoptRoot(std::move(sat));
+    } else {
+        satellite = app::SatelliteTarget::Target;
+    }
 
     // The model is built detached and then placed, so that every component exists before any awakens.
     auto shipNode = Node::createDetached("Ship");
     Node* s = shipNode.get();
     Node* p = Node::create("Pedestal", s);
-    p->transform.setLocalPosition({0, 0.5f, 0});
+    p->transform.setLocalPosition(options.mount);
     Node* a = Node::create("Azimuth", p);
     a->transform.setLocalPosition({0, 0.1f, 0});
-    Node* x = Node::create("CrossLevel", a);
-    x->transform.setLocalPosition({0, 0.35f, 0});
-    Node* e = Node::create("Elevation", x);
-    e->transform.setLocalPosition({0, 0.05f, 0});
+    Node* x = options.crossLevel ? Node::create("CrossLevel", a) : nullptr;
+    if (x != nullptr) {
+        x->transform.setLocalPosition({0, 0.35f, 0});
+    }
+    Node* e = Node::create("Elevation", x != nullptr ? x : a);
+    e->transform.setLocalPosition({0, x != nullptr ? 0.05f : 0.4f, 0});
     Node* t = Node::create("Tip", e);
     t->transform.setLocalPosition({0, 0.05f, 0.3f});
 
@@ -45,14 +51,20 @@ AntennaRig::AntennaRig(engine::Scene& scene, const AntennaOptions& options) {
         return j;
     };
     auto* ja = addJoint(a, {0, 1, 0}, false, -180.0f, 180.0f);
-    auto* jx = addJoint(x, {0, 0, 1}, true, -30.0f, 30.0f);
-    auto* je = addJoint(e, {1, 0, 0}, true, -90.0f, 10.0f);
+    auto* jx = x != nullptr ? addJoint(x, {0, 0, 1}, true, -30.0f, 30.0f) : nullptr;
+    auto* je = addJoint(e, {1, 0, 0}, true, -90.0f, 20.0f);
 
     rig = s->addComponent<app::ShakerRig>();
     ikBase = p->addComponent<app::RealIKBase>();
-    ikBase->Joints = {ja, jx, je};
-    ikBase->LearningRate = 50.0f;
-    ikBase->YawAngleAcceptanceTreshold = 3.0f;
+    ikBase->Joints =
+        jx != nullptr ? std::vector<app::RealIKJoint*>{ja, jx, je} : std::vector<app::RealIKJoint*>{ja, je};
+    ikBase->LearningRate = options.learningRate;
+    ikBase->YawAngleAcceptanceTreshold = options.yawThreshold;
+    if (x == nullptr) {
+        // The second joint is the elevation itself, whose frame tilts with the beam: pointing error only.
+        ikBase->horizonAnglePenalty = 0.0f;
+        ikBase->HorizonAngleAcceptanceTreshold = 180.0f;
+    }
     if (options.fineSolver) {
         p->addComponent<engine::AimSolver>();
     }
@@ -62,7 +74,7 @@ AntennaRig::AntennaRig(engine::Scene& scene, const AntennaOptions& options) {
     ship = scene.adoptRoot(std::move(shipNode));
     pedestal = p;
     joints[0] = a;
-    joints[1] = x;
+    joints[1] = x != nullptr ? x : e;
     joints[2] = e;
     tip = t;
     solver = p->getComponent<engine::AimSolver>();

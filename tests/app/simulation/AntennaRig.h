@@ -21,6 +21,15 @@ struct AntennaOptions {
     float satelliteAzimuth = 160.0f;  // degrees from +z towards +x
     float satelliteElevation = 38.0f; // degrees above the horizon
     float satelliteDistance = 400.0f;
+    // Without one, the scene's existing satellite target is used.
+    bool ownTarget = true;
+    // Azimuth, elevation only (as on a mast-top terminal) when false.
+    bool crossLevel = true;
+    // Where the pedestal stands on the ship, from the rig's pivot.
+    engine::Vec3 mount{0.0f, 0.5f, 0.0f};
+    // The joint-angle solver's settings of the demo catalogue's antennas.
+    float learningRate = 50.0f;
+    float yawThreshold = 5.0f;
 };
 
 struct AntennaRig {

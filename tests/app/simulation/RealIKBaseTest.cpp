@@ -50,7 +50,7 @@ TEST_F(RealIKBaseTest, LargeYawErrorMovesOnlyTheBaseJoint) {
 }
 
 TEST_F(RealIKBaseTest, ConstrainedJointsNeverLeaveTheirLimits) {
-    // Below the horizon: the elevation joint would have to pass its maximum of 10 degrees.
+    // Below the horizon: the elevation joint would have to pass its maximum.
     antenna.satellite->transform.setPosition({0.0f, -300.0f, 50.0f});
     ik.active = true;
     for (int frame = 0; frame < 600; ++frame) {
@@ -63,7 +63,7 @@ TEST_F(RealIKBaseTest, ConstrainedJointsNeverLeaveTheirLimits) {
             }
         }
     }
-    EXPECT_EQ(ik.angles[2], 10.0f);
+    EXPECT_EQ(ik.angles[2], ik.Joints[2]->MaxAngle);
 }
 
 TEST_F(RealIKBaseTest, ReturnToRestGoesJointByJointFromTheBase) {

@@ -253,7 +253,9 @@ void ModelManager::ShowSatellite(engine::Node* go) {
 engine::Routine ModelManager::LoadingModel(std::shared_ptr<ResourceRequest> request) {
     isLoadingModel = true;
     EventManager::SendDataEvent(EventType::ModelData, EventStatus::Initialize, true, "");
-    co_await engine::until([request] { return request == nullptr || request->isDone; });
+    while (request != nullptr && !request->isDone) {
+        co_await engine::nextFrame();
+    }
     if (request == nullptr || request->asset == nullptr) {
         engine::Log::error("ModelManager: the satellite model is missing from the built-in resources");
         isLoadingModel = false;

@@ -1,0 +1,54 @@
+#pragma once
+
+// The viewer as the main scene has it, built in code: orbit pivot and camera, camera manager, model parent
+// with the zoom scale, placeholder picture, model manager, gesture input, and the record store and archive
+// loader they use. Frames are 25 ms long on a 1000 x 800 screen, so 0.5 s is 20 frames.
+
+#include "app/content/AssetBundleAPI.h"
+#include "app/startup/DataHandler.h"
+#include "app/viewer/CameraManager.h"
+#include "app/viewer/CameraOrbit.h"
+#include "app/viewer/InputManager.h"
+#include "app/viewer/ModelManager.h"
+#include "app/viewer/PinchScaleManager.h"
+#include "engine/core/Application.h"
+#include "engine/render/Camera.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace viewertest {
+
+inline constexpr float FRAME = 0.025f;
+inline constexpr int SCREEN_W = 1000;
+inline constexpr int SCREEN_H = 800;
+
+class ViewerTest : public ::testing::Test {
+protected:
+    ViewerTest();
+    ~ViewerTest() override;
+
+    engine::Application app;
+    std::filesystem::path dataDir;
+    engine::Scene* scene = nullptr;
+    engine::Node* pivot = nullptr;
+    engine::Camera* camera = nullptr;
+    app::CameraOrbit* orbit = nullptr;
+    app::CameraManager* cameras = nullptr;
+    app::PinchScaleManager* zoom = nullptr;
+    app::InputManager* input = nullptr;
+    app::ModelManager* models = nullptr;
+    app::AssetBundleAPI* loader = nullptr;
+    app::DataHandler* data = nullptr;
+    engine::Node* placeholder = nullptr;
+
+    void frames(int n) { app.runFrames(n); }
+    void seconds(float s) { app.runFrames(static_cast<int>(s / FRAME + 0.5f)); }
+    // Runs frames until the orbit camera's transition has ended.
+    void settle();
+    // The camera's distance from the pivot plus centre, as placed.
+    [[nodiscard]] float cameraDistance() const;
+};
+
+} // namespace viewertest

@@ -196,13 +196,32 @@ void HttpClient::attach(Application& application) {
     if (application.headless()) {
         mSettings.idleWaitSeconds = application.options().frameTime;
     }
-    mSystem = application.addSystem(FrameStep::PlatformCallbacks, [this] { poll(); });
+    // The application owns the polling function; when it goes away it destroys the function, and with it
+    // this link, so the client never touches an application that no longer exists.
+    auto link = std::shared_ptr<HttpClient*>(new HttpClient*(this), [](HttpClient** client) {
+        if (*client != nullptr) {
+            (*client)->mApplication = nullptr;
+            (*client)->mSystem = 0;
+            (*client)->mLink.reset();
+        }
+        delete client;
+    });
+    mLink = link;
+    mSystem = application.addSystem(FrameStep::PlatformCallbacks, [link] {
+        if (*link != nullptr) {
+            (*link)->poll();
+        }
+    });
 }
 
 void HttpClient::detach() {
-    if (mApplication != nullptr && Application::current() == mApplication) {
-        mApplication->removeSystem(mSystem);
+    if (auto link = mLink.lock()) {
+        *link = nullptr;
+        if (mApplication != nullptr) {
+            mApplication->removeSystem(mSystem);
+        }
     }
+    mLink.reset();
     mApplication = nullptr;
     mSystem = 0;
 }

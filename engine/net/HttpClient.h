@@ -140,6 +140,7 @@ private:
     std::uint64_t mNextId = 1;
     Application* mApplication = nullptr;
     int mSystem = 0;
+    std::weak_ptr<HttpClient*> mLink;
 };
 
 // The standard reason phrase for a status code ("Not Found" for 404), empty for unknown codes.

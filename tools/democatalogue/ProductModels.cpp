@@ -158,15 +158,10 @@ json& addComponentInfo(AssetModel& model, int marker, const std::string& name,
 }
 
 json particleSystem(glm::vec4 colour, float scale) {
-    return json{{"type", "ParticleSystem"},
-                {"playOnAwake", false},
-                {"loop", true},
-                {"rate", 24.0f},
-                {"lifetime", 1.6f},
-                {"speed", 3.0f * scale},
-                {"size", 0.05f * scale},
-                {"coneAngle", 4.0f},
-                {"startColor", toJson(colour)},
+    // The engine's particle system fields; the signal is started by AimControl, not on creation.
+    return json{{"type", "ParticleSystem"},   {"playOnAwake", false},  {"loop", true},
+                {"emissionRate", 24.0f},      {"startLifetime", 1.6f}, {"startSpeed", 3.0f * scale},
+                {"startSize", 0.05f * scale}, {"coneAngle", 4.0f},     {"startColor", toJson(colour)},
                 {"worldSpace", true}};
 }
 
@@ -244,11 +239,18 @@ void addRadome(AssetModel& model, AntennaNodes& nodes, RadomeKind kind, float ra
         }
         model.animations.push_back(std::move(a));
     };
+    // The controller's states play the clips of the same name; it starts closed, and either trigger moves it
+    // from any state.
+    clip("Closed", 0.0f, 0.0f);
     clip("Open", 0.0f, 110.0f);
     clip("Close", 110.0f, 0.0f);
     json& animator = model.addComponent(nodes.radome, "Animator");
-    animator["states"] = json::array({{{"name", "Open"}, {"clip", "Open"}, {"trigger", "Open"}},
-                                      {{"name", "Close"}, {"clip", "Close"}, {"trigger", "Close"}}});
+    animator["defaultState"] = "Closed";
+    animator["states"] = json::array({{{"name", "Closed"}, {"clip", "Closed"}},
+                                      {{"name", "Open"}, {"clip", "Open"}},
+                                      {{"name", "Close"}, {"clip", "Close"}}});
+    animator["transitions"] = json::array({{{"from", ""}, {"to", "Open"}, {"trigger", "Open"}},
+                                           {{"from", ""}, {"to", "Close"}, {"trigger", "Close"}}});
 }
 
 AntennaNodes buildAntenna(AssetModel& model, int parent, const AntennaOptions& o) {
@@ -717,10 +719,10 @@ AssetModel buildBelowDeckUnit(const ProductSpec& product, bool superseded) {
     json& line = model.addComponent(dataLink, "LineRenderer");
     line["positions"] = json::array({toJson(glm::vec3{0.0f}), toJson(glm::vec3{0.0f, 0.0f, -0.25f}),
                                      toJson(glm::vec3{0.0f, -0.3f, -0.45f})});
-    line["width"] = 0.01f;
+    line["startWidth"] = 0.01f;
+    line["endWidth"] = 0.01f;
     line["useWorldSpace"] = false;
     line["material"] = model.materials[static_cast<std::size_t>(flowMaterial)].name;
-    line["textureScale"] = toJson(glm::vec2{6.0f, 1.0f});
     json& scroll = model.addComponent(dataLink, "OffsetTiling");
     scroll["speed"] = 0.5f;
 

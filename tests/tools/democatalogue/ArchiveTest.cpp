@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace democatalogue {
@@ -259,7 +260,7 @@ TEST(Archives, ProductsCarryTheSimulationOfTheirKind) {
             EXPECT_EQ(radome->at("animatedRadomeText"), "Top open");
         }
         if (product->radome == RadomeKind::Animated) {
-            // The dome's controller plays the "Open" and "Close" clips, which move parts of the dome.
+            // The dome's controller plays clips named after its states, which move parts of the dome.
             const int dome =
                 asset.resolve(asset.component(asset.root(), "Radome")->at("radome").get<std::string>());
             ASSERT_TRUE(asset.component(dome, "Animator").has_value());
@@ -270,7 +271,14 @@ TEST(Archives, ProductsCarryTheSimulationOfTheirKind) {
                 }
             }
             const std::vector<int> domeNodes = ArchiveAsset(doc, dome).subtree();
-            for (const char* clip : {"Open", "Close"}) {
+            const std::optional<json> animator = asset.component(dome, "Animator");
+            std::set<std::string> triggers;
+            for (const json& transition : animator->at("transitions")) {
+                triggers.insert(transition["trigger"].get<std::string>());
+            }
+            EXPECT_EQ(triggers, (std::set<std::string>{"Open", "Close"}));
+            for (const json& state : animator->at("states")) {
+                const std::string clip = state["name"].get<std::string>();
                 ASSERT_FALSE(clips[clip].empty()) << clip;
                 for (int target : clips[clip]) {
                     EXPECT_NE(std::find(domeNodes.begin(), domeNodes.end(), target), domeNodes.end()) << clip;

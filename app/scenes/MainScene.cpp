@@ -2,7 +2,9 @@
 
 #include "app/content/AssetBundleAPI.h"
 #include "app/scenes/SceneStartup.h"
+#include "app/scenes/LaunchOptions.h"
 #include "app/scenes/SceneViewer.h"
+#include "app/simulation/SimulationScene.h"
 #include "engine/core/Scene.h"
 
 namespace app {
@@ -11,6 +13,7 @@ void buildMainScene(engine::Scene& scene) {
     addStartupServices(scene);
     scene.createRoot("AssetBundleAPI")->addComponent<AssetBundleAPI>();
     addViewerNodes(scene);
+    addSimulationNodes(scene, LaunchOptions::current().track);
 }
 
 } // namespace app

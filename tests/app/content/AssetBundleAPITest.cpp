@@ -13,6 +13,13 @@ using app::ModelInfo;
 
 namespace {
 
+// A 200 answer with the body; flags are set by the caller.
+test::TestReply answer(std::string body) {
+    test::TestReply r;
+    r.body = std::move(body);
+    return r;
+}
+
 std::string archiveBytes(const std::string& root) {
     test::GlbBuilder b;
     b.addScene({b.addNode({{"name", root}, {"mesh", b.addQuadMesh("Quad")}})});
@@ -44,9 +51,7 @@ protected:
         return m;
     }
 
-    void serve(const std::string& path, const std::string& bytes) {
-        server.route(path, test::TestReply{200, "OK", bytes});
-    }
+    void serve(const std::string& path, const std::string& bytes) { server.route(path, answer(bytes)); }
 
     // Archive checking runs on worker threads, which frames do not wait for: the deadline is real time, and
     // only stops a broken test.
@@ -119,13 +124,15 @@ TEST_F(AssetBundleTest, DesktopPathDownloadsOnceThenLoadsTheCachedVersion) {
 }
 
 TEST_F(AssetBundleTest, FailuresCarryTheNameAndLeaveNothingLoaded) {
-    server.route("/held.glb", test::TestReply{200, "OK", "", {}, 0.0, false, false, true});
+    auto cut = answer("");
+    cut.dropAtOnce = true;
+    server.route("/cut.glb", cut);
     serve("/junk.glb", std::string(3000, 'j'));
     struct Case {
         app::OS os;
         const char* path;
         const char* prefix;
-    } cases[] = {{app::OS::Windows, "/held.glb", "AssetbundleData/Response/false/Pod: Model error."},
+    } cases[] = {{app::OS::Windows, "/cut.glb", "AssetbundleData/Response/false/Pod: Model error."},
                  {app::OS::Windows, "/junk.glb", "AssetbundleData/Response/false/Pod: "},
                  {app::OS::iOS, "/missing.glb", "AssetbundleData/Response/false/Pod: HTTP 404"}};
     for (const auto& c : cases) {
@@ -190,7 +197,7 @@ TEST_F(AssetBundleTest, EachLoadClearsAtMostOneSurplusVersion) {
 
 TEST_F(AssetBundleTest, ANewLoadStopsTheRunningOne) {
     app::DeviceInfo::Os = app::OS::iOS;
-    test::TestReply slow{200, "OK", archiveBytes("Slow")};
+    auto slow = answer(archiveBytes("Slow"));
     slow.delaySeconds = 0.5;
     server.route("/slow.glb", slow);
     serve("/fast.glb", archiveBytes("Fast"));

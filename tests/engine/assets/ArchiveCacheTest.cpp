@@ -14,6 +14,13 @@ using engine::ArchiveLoad;
 
 namespace {
 
+// A 200 answer with the body; flags are set by the caller.
+test::TestReply answer(std::string body) {
+    test::TestReply r;
+    r.body = std::move(body);
+    return r;
+}
+
 std::string archiveBytes(const std::string& root) {
     test::GlbBuilder b;
     b.addScene({b.addNode({{"name", root}, {"mesh", b.addQuadMesh("Quad")}})});
@@ -114,7 +121,7 @@ TEST_F(ArchiveCacheTest, FailedLoadsStoreNothing) {
 
 TEST_F(ArchiveCacheTest, RemoteLoadDownloadsOnceAndReportsProgress) {
     const std::string bytes = archiveBytes("Dish");
-    server.route("/a/Dish.glb", test::TestReply{200, "OK", bytes});
+    server.route("/a/Dish.glb", answer(bytes));
     auto first = finish(cache.load(server.url("/a/Dish.glb"), 7));
     ASSERT_EQ(first->error(), "");
     EXPECT_EQ(first->byteCount(), static_cast<std::int64_t>(bytes.size()));
@@ -125,8 +132,10 @@ TEST_F(ArchiveCacheTest, RemoteLoadDownloadsOnceAndReportsProgress) {
 }
 
 TEST_F(ArchiveCacheTest, RemoteFailuresEndWithATextAndStoreNothing) {
-    server.route("/garbage.glb", test::TestReply{200, "OK", std::string(5000, 'x')});
-    server.route("/dropped.glb", test::TestReply{200, "OK", archiveBytes("X"), {}, 0.0, false, true});
+    server.route("/garbage.glb", answer(std::string(5000, 'x')));
+    auto dropped = answer(archiveBytes("X"));
+    dropped.dropMidBody = true;
+    server.route("/dropped.glb", dropped);
     struct Case {
         const char* path;
         const char* expected;
@@ -181,7 +190,9 @@ TEST_F(ArchiveCacheTest, ReadyCanBeDelayedByFrames) {
 }
 
 TEST_F(ArchiveCacheTest, ReleasedLoadEndsAndStoresNothing) {
-    server.route("/slow.glb", test::TestReply{200, "OK", archiveBytes("Slow"), {}, 0.0, true});
+    auto held = answer(archiveBytes("Slow"));
+    held.hold = true;
+    server.route("/slow.glb", held);
     auto load = cache.load(server.url("/slow.glb"), 1);
     for (int i = 0; i < 5; ++i) {
         http.poll();

@@ -71,6 +71,9 @@ AntennaRig::AntennaRig(engine::Scene& scene, const AntennaOptions& options) {
     aim = p->addComponent<app::AimControl>();
     aim->tip = t;
 
+    if (options.decorate) {
+        options.decorate(*s);
+    }
     ship = scene.adoptRoot(std::move(shipNode));
     pedestal = p;
     joints[0] = a;

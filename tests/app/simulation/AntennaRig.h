@@ -30,6 +30,8 @@ struct AntennaOptions {
     // The joint-angle solver's settings of the demo catalogue's antennas.
     float learningRate = 50.0f;
     float yawThreshold = 5.0f;
+    // Adds further components to the detached model before it is placed.
+    std::function<void(engine::Node& ship)> decorate;
 };
 
 struct AntennaRig {

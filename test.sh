@@ -5,6 +5,9 @@ cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh
 
+# clang: GCC 12 destroys the temporaries of a co_await expression twice, and routines are written with them.
+export CC=${CC:-clang} CXX=${CXX:-clang++}
+
 BUILD=${SHOWCASE_TEST_BUILD:-build-asan}
 JOBS=$(nproc)
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHOWCASE_SANITIZE=ON -DSHOWCASE_TESTS=ON \

@@ -187,3 +187,21 @@ TEST_F(RoutineTest, EndOfFrameWaitResumesInTheSameFrameAfterLateUpdate) {
     app.runFrames(2);
     EXPECT_EQ(l->order, (std::vector<std::string>{"late@1", "eof@1", "late@2", "eof@2"}));
 }
+
+TEST_F(RoutineTest, UntilConditionMayCaptureOwningState) {
+    struct Loader : Behaviour<Loader> {
+        bool finished = false;
+        Routine waitsForOperation(std::shared_ptr<bool> done) {
+            co_await Until{[done] { return *done; }};
+            finished = true;
+        }
+    };
+    auto* loader = Node::create("L")->addComponent<Loader>();
+    auto done = std::make_shared<bool>(false);
+    loader->startRoutine(loader->waitsForOperation(done));
+    app.runFrames(2);
+    *done = true;
+    app.runFrames(2);
+    EXPECT_TRUE(loader->finished);
+    EXPECT_EQ(done.use_count(), 1);
+}

@@ -5,7 +5,9 @@
 #include "tests/app/startup/StartupFixture.h"
 #include "tests/engine/assets/GlbBuilder.h"
 
+#include <atomic>
 #include <chrono>
+#include <httplib.h>
 #include <thread>
 
 using app::AssetBundleAPI;
@@ -34,9 +36,9 @@ protected:
         auto settings = engine::HttpClient::instance().settings();
         settings.idleWaitSeconds = 0.001;
         engine::HttpClient::instance().configure(settings);
-        data = engine::Node::create("DataHandler")->addComponent<app::DataHandler>();
-        data->Initialize();
         api = engine::Node::create("AssetBundleAPI")->addComponent<AssetBundleAPI>();
+        data = engine::Node::create("DataHandler")->addComponent<app::DataHandler>();
+        data->Initialize(); // subscribes the record store to completed loads
         mDone = api->OnAssetBundleDownloadCompleted.connect([this](ModelInfo& m, int bytes, bool now) {
             completed.push_back(m.assetName + ":" + std::to_string(bytes) + (now ? "" : "!"));
         });
@@ -111,10 +113,14 @@ TEST_F(AssetBundleTest, DesktopPathDownloadsOnceThenLoadsTheCachedVersion) {
     ASSERT_TRUE(api->ActiveAssetBundle);
     EXPECT_EQ(api->ActiveAssetBundle->assetNames(), std::vector<std::string>{"Mast"});
     EXPECT_TRUE(exists("assets/Mast.glb"));
+    auto saved = ModelInfo::deserialize(engine::fs::readAll(dataDir / "modeldata" / "Mast-sku.dat").value());
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->size, static_cast<int>(bytes.size())) << "the record store keeps the byte count";
 
     completed.clear();
     events.clear();
     auto first = api->ActiveAssetBundle;
+    server.stop(); // offline from here on
     api->DownloadAssetBundle(m);
     EXPECT_FALSE(first->loaded()) << "a new load unloads the previous archive";
     ASSERT_TRUE(settle());
@@ -161,6 +167,92 @@ TEST_F(AssetBundleTest, StalledDownloadOnTheDirectPathTimesOut) {
     EXPECT_LE(seconds, 15.0);
     EXPECT_FALSE(cache().isCached("stall", 1));
     server.stop();
+}
+
+// Plain HTTP on the loopback address: answers every request with all but the last bytes of a body, then
+// holds the connection until it stops.
+class AlmostCompleteServer {
+public:
+    explicit AlmostCompleteServer(std::string body) : mBody(std::move(body)) {
+        mListen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof(addr);
+        EXPECT_EQ(::bind(mListen, reinterpret_cast<sockaddr*>(&addr), len), 0);
+        EXPECT_EQ(::listen(mListen, 4), 0);
+        ::getsockname(mListen, reinterpret_cast<sockaddr*>(&addr), &len);
+        mPort = ntohs(addr.sin_port);
+        mThread = std::thread([this] { serve(); });
+    }
+    ~AlmostCompleteServer() {
+        mStopping = true;
+        ::shutdown(mListen, SHUT_RDWR);
+        mThread.join();
+        ::close(mListen);
+    }
+    [[nodiscard]] std::string url() const {
+        return "http://127.0.0.1:" + std::to_string(mPort) + "/almost.glb";
+    }
+
+private:
+    void serve() {
+        const int c = ::accept(mListen, nullptr, nullptr);
+        if (c < 0) {
+            return;
+        }
+        std::string request;
+        char buf[1024];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const auto n = ::recv(c, buf, sizeof(buf), 0);
+            if (n <= 0) {
+                break;
+            }
+            request.append(buf, static_cast<std::size_t>(n));
+        }
+        const std::string head =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+            std::to_string(mBody.size()) + "\r\n\r\n";
+        const std::string out = head + mBody.substr(0, mBody.size() * 99 / 100 + 1);
+        std::size_t sent = 0;
+        while (sent < out.size() && !mStopping) {
+            const auto n = ::send(c, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) {
+                break;
+            }
+            sent += static_cast<std::size_t>(n);
+        }
+        while (!mStopping) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ::close(c);
+    }
+
+    std::string mBody;
+    int mListen = -1;
+    int mPort = 0;
+    std::atomic<bool> mStopping{false};
+    std::thread mThread;
+};
+
+TEST_F(AssetBundleTest, StallNearTheEndOfTheDownloadTimesOutToo) {
+    app::DeviceInfo::Os = app::OS::iOS;
+    auto settings = engine::HttpClient::instance().settings();
+    settings.allowLocalHttp = true;
+    engine::HttpClient::instance().configure(settings);
+    std::string big = archiveBytes("Big");
+    big.resize(big.size() + 200000, '\0'); // room for a progress value of 0.99
+    AlmostCompleteServer almost(big);
+    float highest = 0.0f;
+    auto progress =
+        api->OnAssetBundleDownloadProgress.connect([&](float p) { highest = std::max(highest, p); });
+    ModelInfo m = record("Big", 1, "");
+    m.urlPath = almost.url();
+    api->DownloadAssetBundle(m);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(events.back(), "AssetbundleData/Response/false/Server connection timed out.");
+    EXPECT_GE(highest, 0.98f);
+    EXPECT_FALSE(cache().isCached("Big", 1));
 }
 
 TEST_F(AssetBundleTest, EachLoadClearsAtMostOneSurplusVersion) {

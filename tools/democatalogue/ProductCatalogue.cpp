@@ -27,6 +27,8 @@ std::vector<ProductSpec> makeProducts() {
         p.pictureLastModified = "2026-10-04T08:12:00Z";
         p.kind = ProductKind::TrackingAntenna;
         p.radome = RadomeKind::Sliding;
+        p.accent = "AccentOrange";
+        p.capRatio = 1.05f;
         p.dishDiameter = 0.6f;
         // 1-2 v7 first, then the build's label: the first 1-4 replaces it, the higher 1-4 v3 wins.
         p.platforms = samePerPlatform({{"1-2", 7}, {"1-4", 2}, {"1-4", 3}});
@@ -43,6 +45,8 @@ std::vector<ProductSpec> makeProducts() {
         p.pictureLastModified = "2026-09-21T14:40:00Z";
         p.kind = ProductKind::TrackingAntenna;
         p.radome = RadomeKind::Sliding;
+        p.accent = "AccentBlue";
+        p.capRatio = 0.95f;
         p.dishDiameter = 1.0f;
         // Reverse order within the build's label: v4 stays chosen; the older label after it is lower.
         p.platforms = samePerPlatform({{"1-4", 4}, {"1-4", 1}, {"1-3", 2}});
@@ -59,6 +63,8 @@ std::vector<ProductSpec> makeProducts() {
         p.pictureLastModified = "2026-11-02T09:05:00Z";
         p.kind = ProductKind::TrackingAntenna;
         p.radome = RadomeKind::Sliding;
+        p.accent = "FeedHornGold";
+        p.capRatio = 0.8f;
         p.dishDiameter = 1.25f;
         p.kuKaBands = true;
         // A newer label (2-1) is chosen until the build's own arrives and replaces it.
@@ -76,6 +82,8 @@ std::vector<ProductSpec> makeProducts() {
         p.pictureLastModified = "2026-08-30T11:00:00Z";
         p.kind = ProductKind::TrackingAntenna;
         p.radome = RadomeKind::Animated;
+        p.accent = "AccentRed";
+        p.capRatio = 0.9f;
         p.dishDiameter = 1.5f;
         // iOS still lists an older version only; Android and Windows have the new one first.
         p.platforms = {{"iOS", {{"1-4", 2}}},
@@ -94,6 +102,8 @@ std::vector<ProductSpec> makeProducts() {
         p.pictureLastModified = "2026-07-15T07:30:00Z";
         p.kind = ProductKind::TrackingAntenna;
         p.radome = RadomeKind::Instant;
+        p.accent = "AccentGreen";
+        p.capRatio = 1.0f;
         p.dishDiameter = 0.8f;
         // An archive of an older major (0-9) is never taken.
         p.platforms = samePerPlatform({{"0-9", 9}, {"1-4", 1}});
@@ -110,6 +120,7 @@ std::vector<ProductSpec> makeProducts() {
         p.pictureLastModified = "2026-06-01T12:00:00Z";
         p.kind = ProductKind::TvReceiveOnly;
         p.radome = RadomeKind::None;
+        p.accent = "AccentOrange";
         p.dishDiameter = 0.45f;
         p.platforms = samePerPlatform({{"1-4", 1}, {"1-4", 2}});
         list.push_back(p);
@@ -125,6 +136,8 @@ std::vector<ProductSpec> makeProducts() {
         p.pictureLastModified = "2026-10-19T16:45:00Z";
         p.kind = ProductKind::ShipRigTerminal;
         p.radome = RadomeKind::Sliding;
+        p.accent = "AccentBlue";
+        p.capRatio = 1.1f;
         p.dishDiameter = 0.4f;
         // An archive without a label (an editor build) comes last and has the highest version: devices skip
         // it.
@@ -143,6 +156,7 @@ std::vector<ProductSpec> makeProducts() {
         p.pictureLastModified = "2026-05-12T10:20:00Z";
         p.kind = ProductKind::BelowDeckUnit;
         p.radome = RadomeKind::None;
+        p.accent = "AccentOrange";
         p.platforms = {
             {"iOS", {{"1-4", 1}}}, {"Android", {{"1-4", 1}}}, {"Windows", {{"1-2", 3}, {"1-4", 1}}}};
         list.push_back(p);

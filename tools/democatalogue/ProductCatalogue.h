@@ -39,6 +39,9 @@ struct ProductSpec {
     RadomeKind radome = RadomeKind::Sliding;
     float dishDiameter = 0.6f; // metres
     bool kuKaBands = false;
+    // Looks: the colour of the trim (a material name) and the radome's cap height over its radius.
+    std::string accent = "AccentOrange";
+    float capRatio = 0.95f;
     std::vector<PlatformEntry> platforms;
 };
 

@@ -51,6 +51,11 @@ int material(AssetModel& model, const std::string& name) {
         add(makeMaterial("FeedHornBlack", {0.10f, 0.10f, 0.11f, 1.0f}, 0.3f, 0.5f));
         add(makeMaterial("FeedHornGold", {0.85f, 0.66f, 0.25f, 1.0f}, 0.9f, 0.3f));
         add(makeMaterial("AccentOrange", {0.96f, 0.46f, 0.12f, 1.0f}, 0.1f, 0.4f));
+        add(makeMaterial("AccentBlue", {0.12f, 0.42f, 0.85f, 1.0f}, 0.1f, 0.4f));
+        add(makeMaterial("AccentRed", {0.80f, 0.12f, 0.14f, 1.0f}, 0.1f, 0.4f));
+        add(makeMaterial("AccentGreen", {0.15f, 0.62f, 0.35f, 1.0f}, 0.1f, 0.4f));
+        // The instant radome is simply shown and hidden, so it needs no fading and stays opaque.
+        add(makeMaterial("RadomeSolid", {0.95f, 0.96f, 0.97f, 1.0f}, 0.0f, 0.5f));
         add(makeMaterial("CableBlack", {0.06f, 0.06f, 0.07f, 1.0f}, 0.0f, 0.8f));
         add(makeMaterial("ElectronicsGreen", {0.10f, 0.42f, 0.22f, 1.0f}, 0.1f, 0.5f));
         add(makeMaterial("ChipBlack", {0.08f, 0.08f, 0.09f, 1.0f}, 0.2f, 0.4f));
@@ -173,6 +178,9 @@ struct AntennaOptions {
     bool panel = false; // a flat patch panel instead of a reflector (L-band)
     bool fineAim = true;
     RadomeKind radome = RadomeKind::Sliding;
+    float capRatio = 0.95f;
+    bool dualFeed = false; // a second, smaller horn beside the main one (Ku and Ka)
+    std::string accent = "AccentOrange";
     std::string reflectorMaterial = "ReflectorWhite";
     std::string hornMaterial = "FeedHornBlack";
 };
@@ -190,7 +198,7 @@ struct AntennaNodes {
 
 void addRadome(AssetModel& model, AntennaNodes& nodes, RadomeKind kind, float radius, float baseHeight,
                float wallHeight, float capHeight) {
-    const int shell = material(model, "RadomeShell");
+    const int shell = material(model, kind == RadomeKind::Instant ? "RadomeSolid" : "RadomeShell");
     const int segments = 48;
     const glm::mat4 lift = glm::translate(glm::mat4{1.0f}, glm::vec3{0.0f, baseHeight, 0.0f});
     if (kind != RadomeKind::Animated) {
@@ -218,6 +226,11 @@ void addRadome(AssetModel& model, AntennaNodes& nodes, RadomeKind kind, float ra
                                  glm::translate(glm::mat4{1.0f}, glm::vec3{-radius, -wallHeight, 0.0f}));
     const int left = model.addPart(nodes.radome, "TopLeft", leftCap, shell, {-radius, hingeY, 0.0f});
     const int right = model.addPart(nodes.radome, "TopRight", rightCap, shell, {radius, hingeY, 0.0f});
+    // The picture shows the top open, which sets this product apart in the catalogue.
+    model.nodes[static_cast<std::size_t>(left)].pictureRotation =
+        glm::angleAxis(glm::radians(80.0f), glm::vec3{0, 0, 1});
+    model.nodes[static_cast<std::size_t>(right)].pictureRotation =
+        glm::angleAxis(glm::radians(-80.0f), glm::vec3{0, 0, 1});
 
     auto clip = [&](const std::string& name, float from, float to) {
         AnimationDef a;
@@ -272,6 +285,9 @@ AntennaNodes buildAntenna(AssetModel& model, int parent, const AntennaOptions& o
     model.addPart(nodes.antenna, "Base",
                   MeshBuilder::cylinder(baseRadius, baseRadius - 0.01f, baseHeight, seg),
                   material(model, "RadomeBase"));
+    model.addPart(nodes.antenna, "BaseTrim",
+                  MeshBuilder::cylinder(baseRadius + 0.004f, baseRadius + 0.004f, baseHeight * 0.4f, seg),
+                  material(model, o.accent), {0.0f, baseHeight * 0.3f, 0.0f});
 
     nodes.pedestal = model.addNode(nodes.antenna, "Pedestal", {0.0f, baseHeight, 0.0f});
     model.addPart(nodes.pedestal, "Column",
@@ -353,6 +369,16 @@ AntennaNodes buildAntenna(AssetModel& model, int parent, const AntennaOptions& o
                           MeshBuilder::transformed(
                               MeshBuilder::cylinder(0.018f, 0.03f + 0.025f * d, hornLength, 24), hornFrame),
                           material(model, o.hornMaterial));
+        if (o.dualFeed) {
+            const float small = 0.6f * hornLength;
+            const glm::mat4 frame =
+                glm::translate(glm::mat4{1.0f}, {0.045f + 0.03f * d, 0.0f, vertexZ + focal + small}) *
+                glm::rotate(glm::mat4{1.0f}, glm::radians(-90.0f), glm::vec3{1, 0, 0});
+            model.addPart(
+                elevation, "SecondFeedHorn",
+                MeshBuilder::transformed(MeshBuilder::cylinder(0.012f, 0.02f + 0.012f * d, small, 20), frame),
+                material(model, "FeedHornBlack"));
+        }
         model.addPart(elevation, "BackFrame", MeshBuilder::box({0.45f * d, 0.32f * d, 0.07f}),
                       material(model, "JointHousing"), {0.0f, 0.0f, vertexZ - 0.05f});
     }
@@ -361,7 +387,7 @@ AntennaNodes buildAntenna(AssetModel& model, int parent, const AntennaOptions& o
 
     if (o.radome != RadomeKind::None) {
         const float wall = axisHeight - baseHeight;
-        addRadome(model, nodes, o.radome, radomeRadius, baseHeight, wall, radomeRadius * 0.95f);
+        addRadome(model, nodes, o.radome, radomeRadius, baseHeight, wall, radomeRadius * o.capRatio);
         // The parts inside that are shown while the dome is off.
         nodes.innards = model.addNode(nodes.antenna, "Innards");
         model.addPart(nodes.innards, "ControlUnit", MeshBuilder::box({0.16f + 0.1f * d, 0.1f, 0.12f}),
@@ -481,6 +507,9 @@ AssetModel buildStabilisedAntenna(const ProductSpec& product, bool superseded) {
     AntennaOptions o;
     o.dish = product.dishDiameter;
     o.radome = product.radome;
+    o.capRatio = product.capRatio;
+    o.accent = product.accent;
+    o.dualFeed = product.kuKaBands;
     o.fineAim = product.kind == ProductKind::TrackingAntenna;
     o.reflectorMaterial = superseded ? "ReflectorGrey" : "ReflectorWhite";
     o.hornMaterial = product.kuKaBands ? "FeedHornGold" : "FeedHornBlack";
@@ -555,6 +584,8 @@ AssetModel buildShipRigTerminal(const ProductSpec& product, bool superseded) {
     o.dish = product.dishDiameter;
     o.crossLevel = false;
     o.panel = true;
+    o.capRatio = product.capRatio;
+    o.accent = product.accent;
     o.radome = product.radome;
     o.fineAim = true;
     AntennaNodes nodes = buildAntenna(model, mastTop, o);

@@ -1,10 +1,12 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Node.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::ui {
 
@@ -47,6 +49,32 @@ Vec2 Canvas::size() const {
     return rt != nullptr ? rt->size() : Vec2(0.0f);
 }
 
+Camera* Canvas::drawingCamera() const {
+    if (renderMode == RenderMode::ScreenSpaceOverlay) {
+        return nullptr;
+    }
+    if (worldCamera != nullptr) {
+        return worldCamera;
+    }
+    return renderMode == RenderMode::WorldSpace ? Camera::main() : nullptr;
+}
+
+bool Canvas::projection(Mat4& out) const {
+    if (renderMode == RenderMode::ScreenSpaceOverlay) {
+        return false;
+    }
+    if (viewProjection) {
+        out = viewProjection();
+        return true;
+    }
+    Camera* cam = drawingCamera();
+    if (cam == nullptr || !cam->isActiveAndEnabled()) {
+        return false;
+    }
+    out = cam->viewProjectionMatrix();
+    return true;
+}
+
 void Canvas::fitToScreen(Vec2 screen) {
     if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) {
         return;
@@ -61,6 +89,20 @@ void Canvas::fitToScreen(Vec2 screen) {
     rt->setAnchors(Vec2(0.0f), Vec2(0.0f));
     rt->setPivot(Vec2(0.5f));
     rt->setSizeDelta(screen / mScaleFactor);
+    Camera* cam = drawingCamera();
+    if (renderMode == RenderMode::ScreenSpaceCamera && cam != nullptr && screen.y > 0.0f) {
+        // Face the camera at planeDistance, scaled so that the canvas fills the view there.
+        float worldHeight = cam->orthographic
+                                ? 2.0f * cam->orthographicSize
+                                : 2.0f * planeDistance * std::tan(cam->fieldOfView * 0.5f * math::DEG2RAD);
+        float k = worldHeight / (screen.y / mScaleFactor);
+        const Transform& ct = cam->transform();
+        transform().setPosition(ct.position() + ct.forward() * planeDistance);
+        transform().setRotation(ct.rotation());
+        transform().setLocalScale(Vec3(k));
+        rt->applyPosition();
+        return;
+    }
     transform().setLocalRotation(Quat(1, 0, 0, 0));
     transform().setLocalScale(Vec3(mScaleFactor, mScaleFactor, 1.0f));
     transform().setLocalPosition(Vec3(screen * 0.5f, 0.0f));
@@ -69,10 +111,11 @@ void Canvas::fitToScreen(Vec2 screen) {
 }
 
 Vec2 Canvas::worldToScreen(Vec3 world, Vec2 screen) const {
-    if (renderMode == RenderMode::ScreenSpaceOverlay || !viewProjection) {
+    Mat4 vp;
+    if (!projection(vp)) {
         return Vec2(world);
     }
-    Vec4 clip = viewProjection() * Vec4(world, 1.0f);
+    Vec4 clip = vp * Vec4(world, 1.0f);
     if (clip.w == 0.0f) {
         return Vec2(-1e9f);
     }

@@ -103,10 +103,11 @@ bool screenToCanvasPlane(const Canvas& canvas, Vec2 screen, Vec2 screenSize, Vec
         world = Vec3(screen, 0.0f);
         return true;
     }
-    if (!canvas.viewProjection || screenSize.x <= 0 || screenSize.y <= 0) {
+    Mat4 vp;
+    if (!canvas.projection(vp) || screenSize.x <= 0 || screenSize.y <= 0) {
         return false;
     }
-    Mat4 inv = glm::inverse(canvas.viewProjection());
+    Mat4 inv = glm::inverse(vp);
     Vec2 ndc = screen / screenSize * 2.0f - Vec2(1.0f);
     Vec4 a = inv * Vec4(ndc, -1.0f, 1.0f);
     Vec4 b = inv * Vec4(ndc, 1.0f, 1.0f);

@@ -105,13 +105,22 @@ struct UIRenderer::Impl {
 UIRenderer::UIRenderer() : mImpl(std::make_unique<Impl>()) {}
 UIRenderer::~UIRenderer() = default;
 
-void UIRenderer::drawAll(const RenderView& view) {
+void UIRenderer::drawOverlays(const RenderView& view) {
     for (Canvas* c : Canvas::drawOrder()) {
-        if (c->renderMode != RenderMode::ScreenSpaceOverlay && !c->viewProjection) {
-            continue;
+        if (c->renderMode == RenderMode::ScreenSpaceOverlay) {
+            CanvasMesher::build(*c, mImpl->mesh);
+            draw(mImpl->mesh, *c, view);
         }
-        CanvasMesher::build(*c, mImpl->mesh);
-        draw(mImpl->mesh, *c, view);
+    }
+}
+
+void UIRenderer::drawForCamera(const RenderView& view) {
+    for (Canvas* c : Canvas::drawOrder()) {
+        if (c->renderMode != RenderMode::ScreenSpaceOverlay && view.camera != nullptr &&
+            c->drawingCamera() == view.camera) {
+            CanvasMesher::build(*c, mImpl->mesh);
+            draw(mImpl->mesh, *c, view);
+        }
     }
 }
 
@@ -120,10 +129,11 @@ void UIRenderer::draw(const UIMesh& mesh, const Canvas& canvas, const RenderView
         return;
     }
     Renderer::prepareOverlayState(view);
-    Mat4 projection = canvas.renderMode == RenderMode::ScreenSpaceOverlay || !canvas.viewProjection
-                          ? glm::ortho(0.0f, static_cast<float>(view.width), 0.0f,
-                                       static_cast<float>(view.height), -10000.0f, 10000.0f)
-                          : canvas.viewProjection();
+    Mat4 projection = glm::ortho(0.0f, static_cast<float>(view.width), 0.0f, static_cast<float>(view.height),
+                                 -10000.0f, 10000.0f);
+    if (canvas.renderMode != RenderMode::ScreenSpaceOverlay) {
+        projection = canvas.viewProjection ? canvas.viewProjection() : view.viewProjection;
+    }
     mImpl->program.use();
     mImpl->program.set("uProjection", projection);
     mImpl->program.set("uTexture", 0);

@@ -20,8 +20,10 @@ public:
     UIRenderer(const UIRenderer&) = delete;
     UIRenderer& operator=(const UIRenderer&) = delete;
 
-    // Every root canvas in draw order.
-    void drawAll(const RenderView& view);
+    // The overlay canvases in draw order (the renderer's overlay pass).
+    void drawOverlays(const RenderView& view);
+    // The camera and world canvases that view's camera draws (the renderer's camera pass).
+    void drawForCamera(const RenderView& view);
     void draw(const UIMesh& mesh, const Canvas& canvas, const RenderView& view);
 
 private:

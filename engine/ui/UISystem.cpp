@@ -73,6 +73,7 @@ UISystem::~UISystem() {
     }
     if (mAttached != nullptr && Renderer::current() == mAttached) {
         mAttached->removePass(mPass);
+        mAttached->removePass(mCameraPass);
     }
 }
 
@@ -83,7 +84,10 @@ void UISystem::attachRenderer() {
     }
     mAttached = r;
     if (r != nullptr) {
-        mPass = r->addOverlayPass(OVERLAY_ORDER, [this](const RenderView& view) { mRenderer.drawAll(view); });
+        mPass = r->addOverlayPass(OVERLAY_ORDER,
+                                  [this](const RenderView& view) { mRenderer.drawOverlays(view); });
+        mCameraPass = r->addCameraPass(OVERLAY_ORDER,
+                                       [this](const RenderView& view) { mRenderer.drawForCamera(view); });
     }
 }
 

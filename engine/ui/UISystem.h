@@ -13,8 +13,9 @@ class Renderer;
 namespace engine::ui {
 
 // Wires the toolkit into the frame loop: the input dispatch step feeds the event system from engine::Input,
-// the layout step lays out every canvas, and an overlay pass of the renderer draws them (registered as
-// soon as a renderer exists).
+// the layout step lays out every canvas, and the renderer draws them: overlays in an overlay pass, camera
+// and world canvases in a camera pass of the camera that shows them (registered as soon as a renderer
+// exists).
 class UISystem {
 public:
     // Idempotent per application.
@@ -43,6 +44,7 @@ private:
     int mLayoutSystem = 0;
     Renderer* mAttached = nullptr;
     int mPass = 0;
+    int mCameraPass = 0;
 };
 
 } // namespace engine::ui

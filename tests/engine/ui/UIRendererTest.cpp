@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -53,5 +54,59 @@ TEST_F(UIRendererTest, OverlayCanvasIsDrawnOverTheSceneInSiblingOrder) {
         }
     }
     EXPECT_GT(bright, 50);
+    UISystem::uninstall();
+}
+
+TEST_F(UIRendererTest, CameraAndWorldCanvasesAreDrawnAndHitThroughTheirCamera) {
+    auto ctx = HeadlessContext::create({800, 600});
+    if (!ctx) {
+        GTEST_SKIP() << "no EGL: " << ctx.error();
+    }
+    Screen::setSize(800, 600);
+    Renderer renderer(ctx.value().get());
+    UISystem::install(app);
+    canvasNode->setActive(false);
+    Node* camNode = Node::create("Camera");
+    auto* cam = camNode->addComponent<Camera>();
+    cam->backgroundColor = {0, 0, 0, 1};
+    cam->backdrop = {0, 0, 0};
+    cam->isMainCamera = true;
+    camNode->transform.setPosition({0, 0, -10});
+
+    // A camera canvas with a red square in its middle.
+    Node* camCanvasNode = Node::create("CameraCanvas");
+    camCanvasNode->addComponent<RectTransform>();
+    auto* camCanvas = camCanvasNode->addComponent<Canvas>();
+    camCanvas->renderMode = RenderMode::ScreenSpaceCamera;
+    camCanvas->worldCamera = cam;
+    camCanvas->planeDistance = 5;
+    ui::Image* red = image(camCanvasNode, "Red", {100, 100});
+    red->color = {1, 0, 0, 1};
+    // A world canvas: a green 2 x 2 panel at the world origin, left of the middle.
+    Node* worldNode = Node::create("WorldCanvas");
+    auto* worldRect = worldNode->addComponent<RectTransform>();
+    worldRect->setSizeDelta({2, 2});
+    worldNode->addComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    worldNode->transform.setPosition({-4, 0, 0});
+    ui::Image* green = image(worldNode, "Green", {2, 2});
+    green->color = {0, 1, 0, 1};
+    app.runFrame();
+
+    auto shot = renderer.capture();
+    ASSERT_TRUE(shot) << shot.error();
+    const std::uint8_t* middle = pixelAt(shot.value(), 400, 300);
+    EXPECT_GT(middle[0], 200);
+    EXPECT_LT(middle[1], 50);
+    Vec3 greenScreen = cam->worldToScreenPoint({-4, 0, 0});
+    const std::uint8_t* left =
+        pixelAt(shot.value(), static_cast<int>(greenScreen.x), static_cast<int>(greenScreen.y));
+    EXPECT_GT(left[1], 200);
+    EXPECT_EQ(events.raycast({400, 300}, SCREEN), &red->node());
+    EXPECT_EQ(events.raycast(Vec2(greenScreen), SCREEN), &green->node());
+
+    // With its camera switched off the camera canvas is neither drawn nor hit.
+    camNode->setActive(false);
+    app.runFrame();
+    EXPECT_EQ(events.raycast({400, 300}, SCREEN), nullptr);
     UISystem::uninstall();
 }

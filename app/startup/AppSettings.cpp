@@ -37,8 +37,13 @@ engine::Result<AppSettings> AppSettings::fromJson(const std::string& text) {
         read(j, "caFile", s.caFile);
         read(j, "allowLocalHttp", s.allowLocalHttp);
         read(j, "reachability", s.reachability);
-        read(j, "maxFeedBytes", s.maxFeedBytes);
+        long long maxBytes = static_cast<long long>(s.maxFeedBytes);
+        read(j, "maxFeedBytes", maxBytes);
         read(j, "maxFeedDepth", s.maxFeedDepth);
+        if (maxBytes <= 0 || s.maxFeedDepth <= 0) {
+            return engine::Result<AppSettings>::failure("maxFeedBytes and maxFeedDepth must be positive");
+        }
+        s.maxFeedBytes = static_cast<std::size_t>(maxBytes);
         if (!s.reachability.empty() && s.reachability != "reachable" && s.reachability != "unreachable") {
             return engine::Result<AppSettings>::failure(
                 "reachability must be \"\", \"reachable\" or \"unreachable\"");

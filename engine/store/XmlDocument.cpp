@@ -45,6 +45,11 @@ Result<XmlDocument> XmlDocument::parse(std::string_view text, const XmlLimits& l
     if (!doc.root()) {
         return Result<XmlDocument>::failure("the document has no root element");
     }
+    for (pugi::xml_node n = doc.root().next_sibling(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_element) {
+            return Result<XmlDocument>::failure("not well-formed XML: more than one root element");
+        }
+    }
     if (deeperThan(*doc.mDoc, limits.maxDepth)) {
         return Result<XmlDocument>::failure("the document is nested deeper than " +
                                             std::to_string(limits.maxDepth) + " levels");

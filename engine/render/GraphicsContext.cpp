@@ -1,0 +1,38 @@
+#include "engine/render/GraphicsContext.h"
+
+#include <epoxy/gl.h>
+
+namespace engine {
+
+namespace {
+GraphicsContext* sCurrent = nullptr;
+std::uint64_t sNextId = 1;
+} // namespace
+
+GraphicsContext::GraphicsContext() : mToken(std::make_shared<std::uint64_t>(sNextId++)) {}
+
+GraphicsContext::~GraphicsContext() {
+    retire();
+}
+
+const char* GraphicsContext::rendererName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name != nullptr ? name : "";
+}
+
+GraphicsContext* GraphicsContext::current() {
+    return sCurrent;
+}
+
+void GraphicsContext::markCurrent() {
+    sCurrent = this;
+}
+
+void GraphicsContext::retire() {
+    mToken.reset();
+    if (sCurrent == this) {
+        sCurrent = nullptr;
+    }
+}
+
+} // namespace engine

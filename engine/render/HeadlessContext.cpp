@@ -1,0 +1,149 @@
+#include "engine/render/HeadlessContext.h"
+
+#include "engine/render/Screen.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+#include <string>
+
+namespace engine {
+
+struct HeadlessContext::Native {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    EGLSurface surface = EGL_NO_SURFACE; // a 1x1 pbuffer where surfaceless contexts are not offered
+};
+
+namespace {
+
+bool hasExtension(const char* list, const char* name) {
+    if (list == nullptr) {
+        return false;
+    }
+    const std::size_t n = std::strlen(name);
+    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n) {
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string eglErrorText(const char* what) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(eglGetError()));
+    return std::string("HeadlessContext: ") + what + " failed (EGL error " + code + ")";
+}
+
+EGLDisplay openDisplay() {
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+        EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr) == EGL_TRUE) {
+            return d;
+        }
+    }
+    EGLDisplay d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr) == EGL_TRUE) {
+        return d;
+    }
+    return EGL_NO_DISPLAY;
+}
+
+} // namespace
+
+HeadlessContext::HeadlessContext(const HeadlessOptions& options)
+    : mOptions(options), mNative(std::make_unique<Native>()) {}
+
+Result<std::unique_ptr<HeadlessContext>> HeadlessContext::create(const HeadlessOptions& options) {
+    if (options.forceSoftware) {
+        // Read by Mesa when the display is opened; an explicit setting of the user's wins.
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    }
+    std::unique_ptr<HeadlessContext> ctx(new HeadlessContext(options));
+    Native& n = *ctx->mNative;
+    n.display = openDisplay();
+    if (n.display == EGL_NO_DISPLAY) {
+        return Result<std::unique_ptr<HeadlessContext>>::failure(eglErrorText("opening an EGL display"));
+    }
+    if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) {
+        return Result<std::unique_ptr<HeadlessContext>>::failure(eglErrorText("eglBindAPI(OpenGL)"));
+    }
+    const bool surfaceless =
+        hasExtension(eglQueryString(n.display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
+                                    surfaceless ? 0 : EGL_PBUFFER_BIT,
+                                    EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_BIT,
+                                    EGL_RED_SIZE,
+                                    8,
+                                    EGL_GREEN_SIZE,
+                                    8,
+                                    EGL_BLUE_SIZE,
+                                    8,
+                                    EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (eglChooseConfig(n.display, configAttribs, &config, 1, &count) != EGL_TRUE || count < 1) {
+        return Result<std::unique_ptr<HeadlessContext>>::failure(eglErrorText("choosing an EGL config"));
+    }
+    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                     3,
+                                     EGL_CONTEXT_MINOR_VERSION,
+                                     3,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                     EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                     EGL_NONE};
+    n.context = eglCreateContext(n.display, config, EGL_NO_CONTEXT, contextAttribs);
+    if (n.context == EGL_NO_CONTEXT) {
+        return Result<std::unique_ptr<HeadlessContext>>::failure(
+            eglErrorText("creating an OpenGL 3.3 core context"));
+    }
+    if (!surfaceless) {
+        const EGLint pbufferAttribs[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        n.surface = eglCreatePbufferSurface(n.display, config, pbufferAttribs);
+        if (n.surface == EGL_NO_SURFACE) {
+            return Result<std::unique_ptr<HeadlessContext>>::failure(eglErrorText("creating a pbuffer"));
+        }
+    }
+    if (!ctx->makeCurrent()) {
+        return Result<std::unique_ptr<HeadlessContext>>::failure(eglErrorText("eglMakeCurrent"));
+    }
+    Screen::setSize(options.width, options.height);
+    Screen::setDpi(options.dpi);
+    return Result<std::unique_ptr<HeadlessContext>>(std::move(ctx));
+}
+
+HeadlessContext::~HeadlessContext() {
+    retire();
+    Native& n = *mNative;
+    if (n.display != EGL_NO_DISPLAY) {
+        eglMakeCurrent(n.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (n.surface != EGL_NO_SURFACE) {
+            eglDestroySurface(n.display, n.surface);
+        }
+        if (n.context != EGL_NO_CONTEXT) {
+            eglDestroyContext(n.display, n.context);
+        }
+        // The display stays initialised: EGL displays are per process and others may share it.
+    }
+}
+
+bool HeadlessContext::makeCurrent() {
+    const Native& n = *mNative;
+    if (eglMakeCurrent(n.display, n.surface, n.surface, n.context) != EGL_TRUE) {
+        return false;
+    }
+    markCurrent();
+    return true;
+}
+
+void HeadlessContext::resize(int width, int height) {
+    mOptions.width = width;
+    mOptions.height = height;
+    Screen::setSize(width, height);
+}
+
+} // namespace engine

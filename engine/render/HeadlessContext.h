@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Application.h"
+#include "engine/core/Result.h"
+#include "engine/render/GraphicsContext.h"
+
+#include <memory>
+
+namespace engine {
+
+struct HeadlessOptions {
+    int width = 1280;
+    int height = 720;
+    float dpi = 96.0f;
+    // Mesa's software rasteriser (llvmpipe) even where a GPU exists, so screenshots are the same everywhere.
+    bool forceSoftware = true;
+};
+
+// An offscreen OpenGL 3.3 core context over EGL (Mesa's surfaceless platform, or a pbuffer on the default
+// display), for headless runs and tests: no display is needed. It has no back buffer of its own; the renderer
+// draws into framebuffer objects. As a platform backend it reports the options' screen size and never quits.
+class HeadlessContext : public PlatformBackend, public GraphicsContext {
+public:
+    // Fails with a readable text when no EGL display or context can be had.
+    static Result<std::unique_ptr<HeadlessContext>> create(const HeadlessOptions& options = {});
+    ~HeadlessContext() override;
+
+    bool poll() override { return true; }
+
+    bool makeCurrent() override;
+    [[nodiscard]] int drawableWidth() const override { return mOptions.width; }
+    [[nodiscard]] int drawableHeight() const override { return mOptions.height; }
+    // Changes the size the screen reports (the framebuffers follow at the next render).
+    void resize(int width, int height);
+
+private:
+    struct Native;
+    explicit HeadlessContext(const HeadlessOptions& options);
+
+    HeadlessOptions mOptions;
+    std::unique_ptr<Native> mNative;
+};
+
+} // namespace engine

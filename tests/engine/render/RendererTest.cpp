@@ -1,0 +1,350 @@
+#include "RenderFixture.h"
+#include "engine/assets/ImageCodec.h"
+#include "engine/core/Log.h"
+#include "engine/render/Light.h"
+#include "engine/render/Primitives.h"
+#include "engine/store/FileSystem.h"
+
+#include <epoxy/gl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace engine;
+using namespace engine::test;
+
+namespace {
+
+const Color BG{0.20f, 0.30f, 0.40f, 1.0f};
+
+std::shared_ptr<Material> material(Color color, std::string shader = "Standard",
+                                   AlphaMode mode = AlphaMode::Opaque) {
+    auto m = std::make_shared<Material>("Test", std::move(shader));
+    m->color = color;
+    m->alphaMode = mode;
+    return m;
+}
+
+// The pixel rectangle of everything that differs from the background.
+struct Coverage {
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+    int pixels = 0;
+};
+
+Coverage coverage(const Image& img, Rgb background) {
+    Coverage c;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            if (pixel(img, x, y).distance(background) > 6) {
+                c.minX = std::min(c.minX, x);
+                c.maxX = std::max(c.maxX, x);
+                c.minY = std::min(c.minY, y);
+                c.maxY = std::max(c.maxY, y);
+                ++c.pixels;
+            }
+        }
+    }
+    return c;
+}
+
+} // namespace
+
+TEST_F(RenderTest, LitCubeCoversItsProjectionOverTheBackground) {
+    Camera* cam = addCamera(BG);
+    MeshRenderer* cube =
+        addMesh(Primitives::cube(1.6f), material({0.9f, 0.5f, 0.2f, 1.0f}), {0, 0, 0}, {25, 35, 0});
+    const Image img = shot();
+    ASSERT_EQ(img.width, W);
+    ASSERT_EQ(img.height, H);
+
+    const Rgb bg = rgb8(BG);
+    for (auto [x, y] : {std::pair{0, 0}, {W - 1, 0}, {0, H - 1}, {W - 1, H - 1}}) {
+        EXPECT_LE(pixel(img, x, y).distance(bg), 3) << "corner " << x << "," << y;
+    }
+    // Lit from the front by the studio lights: bright and orange in the middle.
+    const Rgb centre = pixel(img, W / 2, H / 2);
+    EXPECT_GT(centre.brightness(), 250) << centre;
+    EXPECT_GT(centre.r, centre.b) << centre;
+
+    // The covered pixels are the cube's projected corners' rectangle.
+    Coverage expected;
+    const auto& mesh = *cube->mesh;
+    for (const Vec3& p : mesh.positions) {
+        const Vec3 s = cam->worldToScreenPoint(cube->transform().transformPoint(p));
+        expected.minX = std::min(expected.minX, static_cast<int>(std::floor(s.x)));
+        expected.maxX = std::max(expected.maxX, static_cast<int>(std::floor(s.x)));
+        expected.minY = std::min(expected.minY, static_cast<int>(std::floor(s.y)));
+        expected.maxY = std::max(expected.maxY, static_cast<int>(std::floor(s.y)));
+    }
+    const Coverage got = coverage(img, bg);
+    EXPECT_NEAR(got.minX, expected.minX, 2);
+    EXPECT_NEAR(got.maxX, expected.maxX, 2);
+    EXPECT_NEAR(got.minY, expected.minY, 2);
+    EXPECT_NEAR(got.maxY, expected.maxY, 2);
+}
+
+TEST_F(RenderTest, TransparencyFollowsShaderAndAlphaMode) {
+    addCamera(BG);
+    MeshRenderer* quad = addMesh(Primitives::quad(3.0f, 3.0f), material({0.9f, 0.1f, 0.1f, 1.0f}));
+    const Rgb bg = rgb8(BG);
+    const Rgb opaque = pixel(shot(), W / 2, H / 2);
+    ASSERT_GT(opaque.distance(bg), 100) << opaque;
+
+    struct Case {
+        const char* shader;
+        AlphaMode mode;
+        float alpha;
+        float expectedOpacity;
+    } cases[] = {
+        {"Custom/SpecialTransparent", AlphaMode::Opaque, 0.5f, 0.5f},
+        {"Custom/SpecialTransparent", AlphaMode::Opaque, 0.0f, 0.0f},
+        {"Custom/SpecialTransparent", AlphaMode::Opaque, 0.25f, 0.25f},
+        {"Standard", AlphaMode::Opaque, 0.5f, 1.0f}, // an opaque material ignores its alpha
+        {"Standard", AlphaMode::Blend, 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        quad->setSharedMaterial(material({0.9f, 0.1f, 0.1f, c.alpha}, c.shader, c.mode));
+        const Rgb got = pixel(shot(), W / 2, H / 2);
+        const Rgb want{
+            static_cast<int>(std::lround(opaque.r * c.expectedOpacity + bg.r * (1 - c.expectedOpacity))),
+            static_cast<int>(std::lround(opaque.g * c.expectedOpacity + bg.g * (1 - c.expectedOpacity))),
+            static_cast<int>(std::lround(opaque.b * c.expectedOpacity + bg.b * (1 - c.expectedOpacity)))};
+        EXPECT_LE(got.distance(want), 6) << c.shader << " alpha " << c.alpha << ": " << got << " vs " << want;
+    }
+}
+
+TEST_F(RenderTest, TransparentObjectsBlendFarthestFirst) {
+    addCamera(BG);
+    // Two half-transparent quads, red in front of green: the front one's colour dominates.
+    addMesh(Primitives::quad(3.0f, 3.0f), material({0.0f, 1.0f, 0.0f, 0.5f}, "Unlit/Transparent"), {0, 0, 1});
+    addMesh(Primitives::quad(3.0f, 3.0f), material({1.0f, 0.0f, 0.0f, 0.5f}, "Unlit/Transparent"), {0, 0, 0});
+    const Rgb c = pixel(shot(), W / 2, H / 2);
+    const Rgb bg = rgb8(BG);
+    const float greenOverBg[3] = {0.5f * bg.r, 0.5f * 255 + 0.5f * bg.g, 0.5f * bg.b};
+    const Rgb want{static_cast<int>(0.5f * 255 + 0.5f * greenOverBg[0]),
+                   static_cast<int>(0.5f * greenOverBg[1]), static_cast<int>(0.5f * greenOverBg[2])};
+    EXPECT_LE(c.distance(want), 6) << c << " vs " << want;
+}
+
+TEST_F(RenderTest, DirectionalLightIsSwitchedWithItsNode) {
+    addCamera(BG);
+    renderer->lighting.defaultLights = false;
+    renderer->lighting.sky = {0.1f, 0.1f, 0.1f, 1.0f};
+    renderer->lighting.ground = {0.1f, 0.1f, 0.1f, 1.0f};
+    addMesh(Primitives::quad(3.0f, 3.0f), material({0.8f, 0.8f, 0.8f, 1.0f}));
+    Node* lightNode = Node::create("Light");
+    lightNode->transform.setEulerAngles({0, 0, 0}); // shines along +z, onto the quad's front
+    auto* light = lightNode->addComponent<Light>();
+    light->intensity = 1.0f;
+
+    struct Case {
+        bool active;
+        int minBrightness;
+        int maxBrightness;
+    } cases[] = {{true, 450, 765}, {false, 0, 150}, {true, 450, 765}};
+    for (const Case& c : cases) {
+        lightNode->setActive(c.active);
+        const Rgb centre = pixel(shot(), W / 2, H / 2);
+        EXPECT_GE(centre.brightness(), c.minBrightness) << "light " << c.active << ": " << centre;
+        EXPECT_LE(centre.brightness(), c.maxBrightness) << "light " << c.active << ": " << centre;
+    }
+}
+
+TEST_F(RenderTest, CamerasAreSwitchedByTheirNodesAndDrawInDepthOrder) {
+    const Color red{1, 0, 0, 1};
+    const Color green{0, 1, 0, 1};
+    Camera* a = addCamera(red);
+    Camera* b = addCamera(green);
+    a->depth = 0.0f;
+    b->depth = 1.0f;
+    struct Case {
+        bool aOn, bOn;
+        Rgb corner;
+    } cases[] = {
+        {true, true, {0, 255, 0}}, // b draws last
+        {true, false, {255, 0, 0}},
+        {false, true, {0, 255, 0}},
+        {false, false, {0, 0, 0}}, // nothing renders
+    };
+    for (const Case& c : cases) {
+        a->node().setActive(c.aOn);
+        b->node().setActive(c.bOn);
+        EXPECT_LE(pixel(shot(), 2, 2).distance(c.corner), 2) << c.aOn << c.bOn;
+    }
+    // Swapping depths swaps which one is seen.
+    a->node().setActive(true);
+    b->node().setActive(true);
+    a->depth = 5.0f;
+    EXPECT_LE(pixel(shot(), 2, 2).distance({255, 0, 0}), 2);
+}
+
+TEST_F(RenderTest, DepthOnlyCameraDrawsOverTheCameraBeforeIt) {
+    Camera* back = addCamera(BG);
+    back->depth = 0.0f;
+    Camera* front = addCamera({1, 1, 1, 1});
+    front->depth = 1.0f;
+    front->clearFlags = CameraClear::DepthOnly;
+    front->rect = {0.5f, 0.0f, 0.5f, 1.0f};
+    addMesh(Primitives::quad(0.5f, 0.5f), material({1, 1, 1, 1}, "Unlit"));
+    const Image img = shot();
+    // The background is the first camera's everywhere; the quad appears twice, once per camera.
+    EXPECT_LE(pixel(img, W - 1, H - 1).distance(rgb8(BG)), 3);
+    EXPECT_LE(pixel(img, W / 2, H / 2).distance({255, 255, 255}), 3);
+    EXPECT_LE(pixel(img, W * 3 / 4, H / 2).distance({255, 255, 255}), 3);
+    EXPECT_LE(pixel(img, W * 5 / 8, H / 2).distance(rgb8(BG)), 3);
+}
+
+TEST_F(RenderTest, PictureQuadShowsTheTextureUpright) {
+    addCamera(BG, 2.0f);
+    // Top row red, green; bottom row blue, white.
+    Image img;
+    img.width = 2;
+    img.height = 2;
+    img.channels = 3;
+    img.bytes = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    auto texture = std::make_shared<Texture>(std::move(img), "quadrants");
+    texture->wrap = TextureWrap::Clamp;
+    Primitives::picture(nullptr, texture, 1.6f);
+    const Image out = shot();
+    // The texel centres of the picture, which spans -0.8 .. 0.8 on both axes.
+    struct Case {
+        Vec3 world;
+        Rgb colour;
+    } cases[] = {{{-0.4f, 0.4f, 0}, {255, 0, 0}},
+                 {{0.4f, 0.4f, 0}, {0, 255, 0}},
+                 {{-0.4f, -0.4f, 0}, {0, 0, 255}},
+                 {{0.4f, -0.4f, 0}, {255, 255, 255}}};
+    const Camera* cam = Camera::allCameras().front();
+    for (const Case& c : cases) {
+        const Vec3 s = cam->worldToScreenPoint(c.world);
+        const Rgb got = pixel(out, static_cast<int>(s.x), static_cast<int>(s.y));
+        EXPECT_LE(got.distance(c.colour), 8) << c.world.x << "," << c.world.y << ": " << got;
+    }
+}
+
+TEST_F(RenderTest, MultisamplingSmoothsEdges) {
+    struct Case {
+        int samples;
+        bool expectIntermediate;
+    } cases[] = {{0, false}, {4, true}};
+    for (const Case& c : cases) {
+        renderer.reset();
+        renderer = std::make_unique<Renderer>(sharedContext(), RendererOptions{c.samples});
+        Camera* cam = addCamera({0, 0, 0, 1});
+        addMesh(Primitives::quad(1.5f, 1.5f), material({1, 1, 1, 1}, "Unlit"), {0, 0, 0}, {0, 0, 17});
+        const Image img = shot();
+        bool intermediate = false;
+        for (std::size_t i = 0; i < img.bytes.size(); i += 3) {
+            intermediate = intermediate || (img.bytes[i] > 20 && img.bytes[i] < 235);
+        }
+        EXPECT_EQ(intermediate, c.expectIntermediate) << c.samples << " samples";
+        cam->node().setActive(false);
+        Node::destroyImmediate(&cam->node());
+        for (Node* root : scene->roots()) {
+            Node::destroyImmediate(root);
+        }
+    }
+}
+
+TEST_F(RenderTest, StudioBackdropShadesTheBackground) {
+    Camera* cam = addCamera({0.6f, 0.6f, 0.6f, 1.0f});
+    struct Case {
+        StudioBackdrop backdrop;
+        bool topLighter;
+        bool cornersDarker;
+    } cases[] = {
+        {{0.0f, 0.0f, 0.0f}, false, false},
+        {{0.2f, 0.0f, 0.0f}, true, false},
+        {{0.0f, 0.3f, 0.0f}, false, true},
+    };
+    for (const Case& c : cases) {
+        cam->backdrop = c.backdrop;
+        const Image img = shot();
+        // Top against bottom in the middle column; a corner against the middle of the same row.
+        const int top = pixel(img, W / 2, H - 2).brightness();
+        const int bottom = pixel(img, W / 2, 1).brightness();
+        const int corner = pixel(img, 0, 1).brightness();
+        EXPECT_EQ(top > bottom + 10, c.topLighter) << top << " vs " << bottom;
+        EXPECT_EQ(corner < bottom - 10, c.cornersDarker) << corner << " vs " << bottom;
+    }
+}
+
+TEST_F(RenderTest, GroundShadowDarkensTheFloorUnderTheModel) {
+    Camera* cam = addCamera({0.9f, 0.9f, 0.9f, 1.0f});
+    cam->transform().setPosition({0, 3, -5});
+    cam->transform().lookAt({0, 0, 0});
+    addMesh(Primitives::cube(1.0f), material({0.5f, 0.5f, 0.5f, 1}), {0, 0.5f, 0});
+    const Vec3 floorPoint = cam->worldToScreenPoint({0.0f, 0.0f, -0.7f}); // in front of the cube's foot
+    cam->backdrop = {0.0f, 0.0f, 0.0f};
+    const int plain =
+        pixel(shot(), static_cast<int>(floorPoint.x), static_cast<int>(floorPoint.y)).brightness();
+    cam->backdrop = {0.0f, 0.0f, 0.5f};
+    const int shaded =
+        pixel(shot(), static_cast<int>(floorPoint.x), static_cast<int>(floorPoint.y)).brightness();
+    EXPECT_LT(shaded, plain - 20);
+}
+
+TEST_F(RenderTest, PassesRunInOrderWithTheirViews) {
+    Camera* cam = addCamera(BG);
+    std::vector<const Camera*> cameraPassCameras;
+    std::vector<int> overlaySizes;
+    auto fill = [](Rgb c) {
+        return [c](const RenderView& v) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(v.x, v.y, 20, 20);
+            glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        };
+    };
+    renderer->addOverlayPass(2, fill({255, 0, 0}));
+    const int green = renderer->addOverlayPass(1, fill({0, 255, 0}));
+    renderer->addCameraPass(0, [&](const RenderView& v) {
+        cameraPassCameras.push_back(v.camera);
+        fill({0, 0, 255})(v);
+    });
+    renderer->addOverlayPass(0, [&](const RenderView& v) {
+        EXPECT_EQ(v.camera, nullptr);
+        overlaySizes.push_back(v.width * 1000 + v.height);
+    });
+    EXPECT_LE(pixel(shot(), 5, 5).distance({255, 0, 0}), 2); // the later order draws over the earlier
+    EXPECT_EQ(cameraPassCameras, std::vector<const Camera*>{cam});
+    EXPECT_EQ(overlaySizes, std::vector<int>{W * 1000 + H});
+
+    renderer->removePass(green);
+    renderer->addOverlayPass(3, fill({0, 255, 0}));
+    EXPECT_LE(pixel(shot(), 5, 5).distance({0, 255, 0}), 2);
+}
+
+TEST_F(RenderTest, ScreenshotWritesTheCapturedFrameAsPng) {
+    addCamera(BG);
+    addMesh(Primitives::sphere(1.0f), material({0.2f, 0.7f, 0.3f, 1}));
+    const auto dir = std::filesystem::temp_directory_path() / ("render-shot-" + std::to_string(::getpid()));
+    const auto path = dir / "nested" / "frame.png";
+    ASSERT_TRUE(renderer->screenshot(path.string()));
+    auto bytes = fs::readAll(path);
+    ASSERT_TRUE(bytes.ok());
+    auto decoded = ImageCodec::decode(*bytes, PixelLayout::Rgb);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    const Image direct = shot();
+    EXPECT_EQ(decoded->width, W);
+    EXPECT_EQ(decoded->height, H);
+    EXPECT_EQ(decoded->bytes, direct.bytes);
+    std::filesystem::remove_all(dir);
+
+    LogCapture log;
+    EXPECT_FALSE(renderer->screenshot("/proc/no-such-place/frame.png"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Screenshot /proc/no-such-place/frame.png failed"));
+}
+
+TEST_F(RenderTest, CaptureOfAnotherSizeLeavesTheScreenAlone) {
+    Camera* cam = addCamera(BG);
+    addMesh(Primitives::cube(1.0f), material({1, 1, 1, 1}));
+    auto big = renderer->capture(64, 32);
+    ASSERT_TRUE(big.ok());
+    EXPECT_EQ(big->width, 64);
+    EXPECT_EQ(big->height, 32);
+    EXPECT_EQ(Screen::width(), W);
+    EXPECT_NEAR(cam->aspect(), static_cast<float>(W) / H, 1e-5f);
+    EXPECT_FALSE(renderer->capture(0, 10).ok());
+}

@@ -39,6 +39,24 @@ void add(engine::ComponentRegistry& registry, const char* type,
 } // namespace
 
 void registerSimulationComponents(engine::ComponentRegistry& registry) {
+    // The radio signal at an antenna's tip is the engine's particle system; registered here unless the
+    // engine's own registration came first.
+    if (!registry.has("ParticleSystem")) {
+        add<engine::ParticleSystem>(registry, "ParticleSystem",
+                                    [](engine::ParticleSystem& c, ComponentFields& f) {
+                                        c.playOnAwake = f.boolean("playOnAwake", c.playOnAwake);
+                                        c.loop = f.boolean("loop", c.loop);
+                                        c.duration = f.number("duration", c.duration);
+                                        c.emissionRate = f.number("emissionRate", c.emissionRate);
+                                        c.startLifetime = f.number("startLifetime", c.startLifetime);
+                                        c.startSpeed = f.number("startSpeed", c.startSpeed);
+                                        c.startSize = f.number("startSize", c.startSize);
+                                        c.startColor = f.color("startColor", c.startColor);
+                                        c.coneAngle = f.number("coneAngle", c.coneAngle);
+                                        c.worldSpace = f.boolean("worldSpace", c.worldSpace);
+                                        c.maxParticles = f.integer("maxParticles", c.maxParticles);
+                                    });
+    }
     add<RealIKJoint>(registry, "RealIKJoint", [](RealIKJoint& c, ComponentFields& f) {
         c.Axis = f.vec3("Axis", c.Axis);
         c.Constrained = f.boolean("Constrained", c.Constrained);

@@ -429,10 +429,14 @@ void addAimingComponents(AssetModel& model, const AntennaNodes& nodes, bool fine
     addJointComponents(model, nodes, crossLevel);
     json& base = model.addComponent(nodes.pedestal, "RealIKBase");
     base["Joints"] = paths(model, nodes.joints);
-    base["LearningRate"] = 3.0f;
+    // The joint-angle solver only has to bring the beam within the fine solver's 5 degrees: at its fastest
+    // learning rate, and with the base joint alone only while the yaw error is above those 5 degrees, it
+    // turns a pedestal from rest onto the satellite in seconds, also on the heavy sea. Slower settings leave
+    // the base joint dithering under the ship's yaw, and the fine solver never takes over.
+    base["LearningRate"] = 50.0f;
     base["SamplingDistance"] = 0.1f;
     base["AngleAcceptanceTreshold"] = 0.1f;
-    base["YawAngleAcceptanceTreshold"] = 0.1f;
+    base["YawAngleAcceptanceTreshold"] = 5.0f;
     base["maxDelta"] = 300.0f;
     base["anglePenalty"] = 1.0f;
     base["returnSpeed"] = 100.0f;

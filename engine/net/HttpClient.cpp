@@ -161,12 +161,13 @@ struct HttpCallbacks {
 };
 
 bool HttpRequestHandle::pending() const {
-    return mClient != nullptr && mClient->isPending(mId);
+    auto client = mClient.lock();
+    return client && *client != nullptr && (*client)->isPending(mId);
 }
 
 void HttpRequestHandle::cancel() const {
-    if (mClient != nullptr) {
-        mClient->cancel(mId);
+    if (auto client = mClient.lock(); client && *client != nullptr) {
+        (*client)->cancel(mId);
     }
 }
 
@@ -176,6 +177,7 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
+    *mSelf = nullptr;
     detach();
     for (auto& t : mTransfers) {
         curl_multi_remove_handle(static_cast<CURLM*>(mMulti), t->easy);
@@ -232,7 +234,7 @@ HttpRequestHandle HttpClient::get(HttpRequest request, Completion onDone) {
     t->onDone = std::move(onDone);
     t->limit = request.maxBytes > 0 ? request.maxBytes : mSettings.maxDownloadBytes;
     t->request = std::move(request);
-    HttpRequestHandle handle(this, t->id);
+    HttpRequestHandle handle(mSelf, t->id);
 
     if (std::string why = refusalOf(t->request.url, mSettings.allowLocalHttp); !why.empty()) {
         t->response.outcome = HttpOutcome::Error;

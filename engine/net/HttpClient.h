@@ -79,7 +79,8 @@ struct HttpSettings {
 class HttpClient;
 struct HttpCallbacks;
 
-// Refers to one request. Copies refer to the same request; dropping them does not cancel it.
+// Refers to one request. Copies refer to the same request; dropping them does not cancel it. A handle that
+// outlives its client does nothing.
 class HttpRequestHandle {
 public:
     HttpRequestHandle() = default;
@@ -90,8 +91,9 @@ public:
 
 private:
     friend class HttpClient;
-    HttpRequestHandle(HttpClient* client, std::uint64_t id) : mClient(client), mId(id) {}
-    HttpClient* mClient = nullptr;
+    HttpRequestHandle(std::weak_ptr<HttpClient*> client, std::uint64_t id)
+        : mClient(std::move(client)), mId(id) {}
+    std::weak_ptr<HttpClient*> mClient;
     std::uint64_t mId = 0;
 };
 
@@ -141,6 +143,7 @@ private:
     Application* mApplication = nullptr;
     int mSystem = 0;
     std::weak_ptr<HttpClient*> mLink;
+    std::shared_ptr<HttpClient*> mSelf = std::make_shared<HttpClient*>(this);
 };
 
 // The standard reason phrase for a status code ("Not Found" for 404), empty for unknown codes.

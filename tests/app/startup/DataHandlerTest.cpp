@@ -1,5 +1,6 @@
 #include "app/startup/DataHandler.h"
 
+#include "app/content/AssetBundleAPI.h"
 #include "engine/assets/ImageCodec.h"
 #include "tests/app/startup/StartupFixture.h"
 
@@ -144,7 +145,19 @@ TEST_F(DataHandlerTest, DeleteCachedDataInformationZeroesSizesInMemoryAndOnDisk)
     }
 }
 
-class CleanupOwner : public engine::Behaviour<CleanupOwner> {};
+TEST_F(DataHandlerTest, AnArchiveLoadRecordsItsSizeAndReloadsOnce) {
+    auto* archives = engine::Node::create("Archives")->addComponent<AssetBundleAPI>();
+    data->Initialize();
+    data->Initialize(); // a second launch step must not subscribe twice
+    put("1", "One");
+    data->savePictureData = false;
+    ModelInfo loaded = *ModelInfo::deserialize(*engine::fs::readAll(DataHandler::recordPath("1")));
+    archives->OnAssetBundleDownloadCompleted.raise(loaded, 5000, true);
+    EXPECT_EQ(ModelInfo::deserialize(*engine::fs::readAll(DataHandler::recordPath("1")))->size, 5000);
+    ASSERT_EQ(data->modelData.size(), 1U);
+    EXPECT_EQ(data->modelData[0].size, 5000);
+    EXPECT_EQ(events, std::vector<std::string>{"Data/Response/true/"});
+}
 
 TEST_F(DataHandlerTest, CleanupDeletesRecordsPicturesAndFeedOverSeveralFrames) {
     put("1", "One");

@@ -44,7 +44,9 @@ MeshGeometry MeshBuilder::box(glm::vec3 size) {
         const glm::vec3 u = f.u * h;
         const glm::vec3 v = f.v * h;
         const glm::vec3 corners[] = {c - u - v, c + u - v, c + u + v, c - u + v};
-        const glm::vec2 uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        // Seen from outside in the engine's left-handed frame, screen right on a face runs along -u, and
+        // glTF puts v = 0 at the image's top: so a picture on any face reads upright and unmirrored.
+        const glm::vec2 uvs[] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
         for (int i = 0; i < 4; ++i) {
             g.positions.push_back(corners[i]);
             g.normals.push_back(f.n);

@@ -54,6 +54,37 @@ TEST(SoftwareRasteriser, DrawsVisibleGeometryOverTheStudioBackground) {
     }
 }
 
+// A picture on a box face reads upright and unmirrored from outside, the way the app shows the display of
+// the below-deck unit: the texture's top-left texel lands top left on screen.
+TEST(SoftwareRasteriser, BoxFacesShowTheirTextureUpright) {
+    RgbImage texture;
+    texture.width = 2;
+    texture.height = 2;
+    texture.pixels = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}; // red, green / blue, white
+    AssetModel model;
+    const int root = model.addRoot("Panel");
+    MaterialDef m;
+    m.name = "Screen";
+    m.roughness = 1.0f;
+    m.baseColorTexture = model.addImage("Screen", PngCodec::encode(texture));
+    model.addPart(root, "Box", MeshBuilder::box({1.0f, 1.0f, 1.0f}), model.addMaterial(m));
+    SoftwareRasteriser::View front; // straight at the +z face
+    front.yawDegrees = 180.0f;
+    front.pitchDegrees = 0.0f;
+    const RgbImage image = SoftwareRasteriser::render(model, 64, 1, front);
+    auto dominant = [&image](int x, int y) {
+        const glm::vec3 p = pixel(image, x, y);
+        if (p.r > 0.5f && p.g > 0.5f && p.b > 0.5f) {
+            return 'w';
+        }
+        return p.r > p.g && p.r > p.b ? 'r' : (p.g > p.b ? 'g' : 'b');
+    };
+    EXPECT_EQ(dominant(24, 24), 'r');
+    EXPECT_EQ(dominant(40, 24), 'g');
+    EXPECT_EQ(dominant(24, 40), 'b');
+    EXPECT_EQ(dominant(40, 40), 'w');
+}
+
 TEST(SoftwareRasteriser, DownsampleAveragesBlocks) {
     RgbImage image;
     image.width = 2;

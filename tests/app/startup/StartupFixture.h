@@ -19,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace test {
@@ -39,7 +40,9 @@ protected:
                 c = '-';
             }
         }
-        dataDir = std::filesystem::temp_directory_path() / ("showcase-startup-" + name);
+        // Per process as well: several build trees may run the same test at once.
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("showcase-startup-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::fs::setPersistentDataPath(dataDir);

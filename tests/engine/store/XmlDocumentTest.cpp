@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using engine::XmlDocument;
 
@@ -63,7 +64,8 @@ TEST(XmlDocument, RefusesMalformedOversizedAndTooDeepDocuments) {
 }
 
 TEST(XmlDocument, SavesAndLoadsBack) {
-    auto dir = std::filesystem::temp_directory_path() / "showcase-test-xmldoc";
+    auto dir =
+        std::filesystem::temp_directory_path() / ("showcase-test-xmldoc-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto doc = XmlDocument::parse("<c:Catalog xmlns:c='urn:x'><c:Sku>Ä/1</c:Sku></c:Catalog>");

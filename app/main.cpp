@@ -2,6 +2,7 @@
 // simulated clock; scripts (--script) drive it like a user.
 
 #include "app/scenes/LaunchOptions.h"
+#include "app/scenes/Platform.h"
 #include "app/scenes/SceneStartup.h"
 #include "app/scenes/Scenes.h"
 #include "app/startup/DeviceInfo.h"
@@ -101,6 +102,11 @@ int main(int argc, char** argv) {
     appOptions.maxFrames = opt.frames;
     engine::Application application(appOptions);
 
+    app::Platform platform(application, opt);
+    if (!platform.ready()) {
+        return 2;
+    }
+
     engine::Prefs::open(std::filesystem::path(opt.dataDir) / "prefs.json");
     application.addSystem(engine::FrameStep::EndOfFrame,
                           [] { engine::Prefs::flushIfDue(engine::Time::unscaledTime()); });
@@ -111,7 +117,7 @@ int main(int argc, char** argv) {
     app::registerScenes();
     application.scenes().load(app::SPLASH_SCENE, engine::LoadMode::Single);
 
-    int code = application.run();
+    int code = platform.exitCode(application.run());
     engine::Prefs::close();
     return code;
 }

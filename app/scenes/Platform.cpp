@@ -1,0 +1,84 @@
+#include "app/scenes/Platform.h"
+
+#include "app/scenes/LaunchOptions.h"
+#include "engine/core/Log.h"
+#include "engine/core/SystemInfo.h"
+#include "engine/input/Input.h"
+#include "engine/input/Script.h"
+#include "engine/input/ScriptRunner.h"
+#include "engine/input/SdlInput.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/HeadlessContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlWindow.h"
+
+namespace app {
+
+Platform::Platform(engine::Application& application, LaunchOptions& options) : mApplication(application) {
+    engine::GraphicsContext* context = nullptr;
+    if (!options.headless) {
+        engine::WindowOptions window;
+        window.width = options.screenWidth;
+        window.height = options.screenHeight;
+        auto created = engine::SdlWindow::create(window);
+        if (created) {
+            context = created->get();
+            application.setBackend(std::move(*created));
+            engine::SdlInput::install();
+        } else {
+            engine::Log::warning("No window (" + created.error() + "): running headless");
+            options.headless = true;
+        }
+    }
+    engine::Screen::setSize(options.screenWidth, options.screenHeight);
+    if (options.dpi) {
+        engine::Screen::setDpi(*options.dpi);
+    }
+    // The renderer draws every frame in a window; headless runs draw only when a screenshot asks for it.
+    mRenderer = std::make_unique<engine::Renderer>(context);
+    engine::Input::install(application);
+    engine::Physics::install(application);
+
+    // A simulated device turned between portrait and landscape swaps the screen's sides.
+    engine::Input::screenOrientationChanged().add([](engine::DeviceOrientation, engine::DeviceOrientation) {
+        engine::Screen::setSize(engine::SystemInfo::screenWidth(), engine::SystemInfo::screenHeight());
+    });
+
+    engine::ScriptRunner::setScreenshotHook(
+        [this](const std::string& path, engine::ScriptRunner::ScreenshotDone done) {
+            // Taken after this frame's update, so the picture shows what the step just did.
+            bool ok = mRenderer->screenshot(path);
+            done(ok ? engine::Status{}
+                    : engine::Status::failure("the screenshot " + path + " could not be written"));
+        });
+
+    if (!options.script.empty()) {
+        auto script = engine::Script::load(options.script);
+        if (!script) {
+            engine::Log::error(script.error());
+            mReady = false;
+            return;
+        }
+        engine::ScriptRunner::Options runOptions;
+        runOptions.screenshotDir = options.screenshotDir;
+        mScript = std::make_unique<engine::ScriptRunner>(std::move(*script), runOptions);
+        mScript->start(application);
+    }
+}
+
+Platform::~Platform() {
+    engine::ScriptRunner::setScreenshotHook(nullptr);
+    mScript.reset();
+    engine::Physics::uninstall();
+    mRenderer.reset();
+}
+
+int Platform::exitCode(int applicationCode) const {
+    if (mScript && mScript->exitCode() != 0) {
+        return mScript->exitCode();
+    }
+    return applicationCode;
+}
+
+} // namespace app

@@ -1,3 +1,7 @@
+// Sections: the frame-loop hook and the list of enabled solvers; small maths helpers (double-precision Euler
+// rotation, angles, a dense linear solve); lifecycle and angle sync; the chain's rigid links and forward
+// kinematics; the damped least-squares solve.
+
 #include "engine/ik/AimSolver.h"
 
 #include "engine/core/Application.h"

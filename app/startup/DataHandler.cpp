@@ -1,3 +1,6 @@
+// Sections: records (folders, record files, loading and sorting, totals, clean-up), then pictures (the
+// download phase, saving, the apply phase, decoding, deletion).
+
 #include "app/startup/DataHandler.h"
 
 #include "app/content/AssetBundleAPI.h"

@@ -1,3 +1,6 @@
+// Sections: text helpers; the feed request and its outcome; storing and reading the feed; turning the feed
+// into records; picture fields; archive choice; URL parsing.
+
 #include "app/startup/XMLReader.h"
 
 #include "app/startup/AppSettings.h"

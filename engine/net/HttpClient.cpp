@@ -1,3 +1,7 @@
+// Sections: the transfer record; URL and address checks; curl callbacks (body with the size limit, headers
+// with the status line, progress, the plain-http guard); request handles; attaching to the frame loop;
+// sending; polling and delivery; cancelling; standard reason phrases.
+
 #include "engine/net/HttpClient.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,6 @@
+// Sections: the certificate; set-up and routes; the accept loop; one connection (handshake, request head,
+// the scripted reply).
+
 #include "tests/support/TestHttpsServer.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -131,5 +132,48 @@ TEST_F(LayoutTest, ScalerBlendsWidthAndHeightRatios) {
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f) << c.match;
         EXPECT_NEAR(canvas->size().x, 800.0f / c.scale, 1e-3f) << c.match;
         EXPECT_NEAR(canvasNode->transform.localScale().x, c.scale, 1e-5f);
+    }
+}
+
+TEST_F(LayoutTest, RowSharesSpareRoomByFlexibility) {
+    struct Case {
+        const char* name;
+        bool control;
+        bool expand;
+        float flexibleOfLast; // < 0: none set
+        std::vector<float> x;
+        std::vector<float> width;
+    };
+    // A row 320 wide with spacing 10 and three children that prefer 60 each.
+    const Case cases[] = {
+        {"sized and expanded evenly", true, true, -1, {0, 110, 220}, {100, 100, 100}},
+        {"sized, spare room to the flexible one", true, false, 1, {0, 70, 140}, {60, 60, 180}},
+        {"not sized, spread into equal shares", false, true, -1, {20, 130, 240}, {60, 60, 60}},
+        {"not sized, not expanded, packed in the middle", false, false, -1, {60, 130, 200}, {60, 60, 60}},
+    };
+    for (const auto& c : cases) {
+        RectTransform* row = rect(canvasNode, c.name, {320, 40});
+        auto* group = row->node().addComponent<HorizontalLayoutGroup>();
+        group->spacing = 10;
+        group->childControlWidth = c.control;
+        group->childForceExpandWidth = c.expand;
+        group->childAlignment = TextAnchor::MiddleCenter;
+        std::vector<RectTransform*> kids;
+        for (int i = 0; i < 3; ++i) {
+            RectTransform* k = rect(&row->node(), "Child", {60, 20});
+            auto* le = k->node().addComponent<LayoutElement>();
+            le->preferredWidth = 60;
+            if (i == 2 && c.flexibleOfLast >= 0) {
+                le->flexibleWidth = c.flexibleOfLast;
+            }
+            kids.push_back(k);
+        }
+        layout();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(fromTopLeft(*kids[i]).x, c.x[i], 0.01f) << c.name << " child " << i;
+            EXPECT_NEAR(kids[i]->size().x, c.width[i], 0.01f) << c.name << " child " << i;
+            EXPECT_NEAR(fromTopLeft(*kids[i]).y, 10.0f, 0.01f) << c.name << ": centred across";
+        }
+        row->node().setActive(false);
     }
 }

@@ -1,0 +1,72 @@
+#include "engine/ui/UISystem.h"
+
+#include "UiFixture.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+using namespace uitest;
+
+namespace {
+
+// The whole path: raw input events -> Input's frame state -> the UI system's dispatch in the frame loop.
+class UISystemTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        Screen::setSize(800, 600);
+        Input::install(app);
+        UISystem::install(app);
+    }
+    void TearDown() override {
+        UISystem::uninstall();
+        Input::uninstall();
+    }
+};
+
+} // namespace
+
+TEST_F(UISystemTest, ATouchClicksOnceThoughItAlsoDrivesTheMouse) {
+    auto* button = image(canvasNode, "Button", {100, 50})->node().addComponent<Button>();
+    int clicks = 0;
+    button->OnClick.add([&] { ++clicks; });
+    app.runFrame();
+    Input::touchDown(0, {400, 300});
+    app.runFrame();
+    Input::touchUp(0, {400, 300});
+    app.runFrames(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(UISystem::current()->events().isPointerOverUI(0)) << "the finger is gone";
+
+    Input::mouseMove({400, 300});
+    Input::mouseButton(mouse::PRIMARY, true);
+    app.runFrame();
+    EXPECT_TRUE(UISystem::current()->events().isPointerOverUI(-1));
+    Input::mouseButton(mouse::PRIMARY, false);
+    app.runFrame();
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UISystemTest, TypedTextReachesTheFocusedField) {
+    Node* fieldNode = &image(canvasNode, "Field", {200, 30})->node();
+    auto* field = fieldNode->addComponent<InputField>();
+    field->textComponent = rect(fieldNode, "Text", {190, 30})->node().addComponent<Text>();
+    app.runFrame();
+    Input::mouseMove({400, 300});
+    Input::mouseButton(mouse::PRIMARY, true);
+    app.runFrame();
+    Input::mouseButton(mouse::PRIMARY, false);
+    Input::text("ku");
+    Input::key(Key::Backspace, true);
+    app.runFrame();
+    Input::key(Key::Backspace, false);
+    Input::text("a");
+    app.runFrame();
+    EXPECT_EQ(field->text(), "ka");
+    app.runFrames(40); // the caret blinks on while focused
+    Input::key(Key::Enter, true);
+    app.runFrame();
+    EXPECT_FALSE(field->isFocused());
+}

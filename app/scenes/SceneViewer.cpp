@@ -1,6 +1,9 @@
 #include "app/scenes/SceneViewer.h"
 
+#include "app/scenes/LaunchOptions.h"
 #include "app/simulation/SimulationHost.h"
+#include "app/startup/DataHandler.h"
+#include "app/startup/EventManager.h"
 #include "app/viewer/CameraManager.h"
 #include "app/viewer/CameraOrbit.h"
 #include "app/viewer/InputManager.h"
@@ -13,6 +16,8 @@
 #include "app/viewer/ViewerHost.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/MeshRenderer.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -21,6 +26,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace app {
 
@@ -104,10 +110,51 @@ class SimulationBridge : public engine::Behaviour<SimulationBridge> {
     engine::ScopedConnection mIdle, mStopIdle, mModel, mMode, mSettled;
 };
 
+// `--view SKU`: once the records are loaded, shows that product in the orbit view.
+class ViewLauncher : public engine::Behaviour<ViewLauncher> {
+public:
+    std::string sku;
+
+private:
+    void awake() override {
+        mData = EventManager::OnDataStatusEvent.connect(
+            [this](EventType type, EventStatus status, bool ok, const std::string&) {
+                if (type == EventType::Data && status == EventStatus::Response && ok) {
+                    show();
+                }
+            });
+    }
+
+    void show() {
+        mData.disconnect();
+        auto* data = DataHandler::Instance();
+        auto* models = ModelManager::Instance();
+        if (data == nullptr || models == nullptr) {
+            return;
+        }
+        for (std::size_t i = 0; i < data->modelData.size(); ++i) {
+            if (data->modelData[i].sku == sku) {
+                engine::Log::info("Viewing " + sku + " (" + data->modelData[i].assetName + ")");
+                models->SetupModel(static_cast<int>(i));
+                return;
+            }
+        }
+        engine::Log::warning("--view: the catalogue has no product with the SKU " + sku);
+    }
+
+    engine::ScopedConnection mData;
+};
+
 } // namespace
 
 void addViewerNodes(engine::Scene& scene) {
     registerViewerComponents(engine::ComponentRegistry::get());
+    // The placeholder picture is a UI element, and gestures that begin over UI do not orbit.
+    if (auto* application = engine::Application::current()) {
+        engine::ui::UISystem::install(*application);
+        // Removed while the application still exists: its destructor reaches back into the application.
+        application->quitRequested.add([] { engine::ui::UISystem::uninstall(); });
+    }
 
     Node* viewer = scene.createRoot("Viewer");
     Node* pivot = Node::create("OrbitPivot", viewer);
@@ -138,16 +185,16 @@ void addViewerNodes(engine::Scene& scene) {
     auto* cameras = viewer->addComponent<CameraManager>();
     cameras->orbitCamera = camera;
 
-    // The placeholder picture: a world canvas at the pivot, one unit wide, in front of the parked camera.
-    Node* placeholder = Node::create("PlaceholderImage", viewer);
-    placeholder->addComponent<engine::ui::RectTransform>()->setSizeDelta({1.0f, 1.0f});
-    auto* canvas = placeholder->addComponent<engine::ui::Canvas>();
+    // The placeholder picture: on a world canvas at the pivot, one unit wide, in front of the parked camera.
+    Node* pictureCanvas = Node::create("PlaceholderCanvas", viewer);
+    pictureCanvas->addComponent<engine::ui::RectTransform>()->setSizeDelta({1.0f, 1.0f});
+    auto* canvas = pictureCanvas->addComponent<engine::ui::Canvas>();
     canvas->renderMode = engine::ui::RenderMode::WorldSpace;
-    canvas->viewProjection = [camera = engine::Weak<engine::Camera>(camera)] {
-        return camera ? camera->viewProjectionMatrix() : engine::Mat4(1.0f);
-    };
+    canvas->worldCamera = camera;
+    pictureCanvas->transform.setLocalPosition({0.0f, 0.1f, 0.0f});
+    Node* placeholder = Node::create("PlaceholderImage", pictureCanvas);
+    placeholder->addComponent<engine::ui::RectTransform>()->setSizeDelta({1.0f, 1.0f});
     placeholder->addComponent<engine::ui::RawImage>();
-    placeholder->transform.setLocalPosition({0.0f, 0.1f, 0.0f});
     placeholder->setActive(false);
 
     auto* models = viewer->addComponent<ModelManager>();
@@ -157,6 +204,9 @@ void addViewerNodes(engine::Scene& scene) {
 
     viewer->addComponent<InputManager>();
     viewer->addComponent<SimulationBridge>();
+    if (const auto& sku = LaunchOptions::current().viewSku; !sku.empty()) {
+        viewer->addComponent<ViewLauncher>()->sku = sku;
+    }
 
     // The simulation meets the viewer through its host: the viewer's events and its framing calls.
     SimulationHost::isOrbitMode = [] {

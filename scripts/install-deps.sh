@@ -16,7 +16,7 @@ PACKAGES=(
     # demo and test HTTPS server, command line, formatting
     libcpp-httplib-dev libssl-dev openssl libcli11-dev libfmt-dev
     # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3
 )
 
 missing=()

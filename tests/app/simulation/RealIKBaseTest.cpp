@@ -120,3 +120,18 @@ TEST_F(RealIKBaseTest, SweepWaitsForTheJointsToComeToRest) {
     EXPECT_GE(ik.angles[0], 0.0f);
     EXPECT_LE(ik.angles[0], 50.0f * engine::Time::deltaTime() + 1e-4f);
 }
+
+TEST_F(RealIKBaseTest, SweepInterruptedByHidingTheAntennaContinuesWhenShown) {
+    ik.TestMovement();
+    ASSERT_TRUE(runUntil([&] { return ik.Joints[0]->currentAngle > 20.0f; }, 120));
+    antenna.pedestal->setActive(false);
+    EXPECT_FALSE(ik.deactivated);
+    app.runFrames(10);
+    const float held = ik.Joints[0]->currentAngle;
+    antenna.pedestal->setActive(true);
+    EXPECT_TRUE(ik.deactivated);
+    EXPECT_TRUE(ik.testing);
+    app.runFrames(5);
+    EXPECT_GT(ik.Joints[0]->currentAngle, held);
+    EXPECT_FALSE(ik.Joints[0]->reachedMax);
+}

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 namespace democatalogue {
@@ -69,9 +70,29 @@ bool CatalogueGenerator::writeFile(const std::filesystem::path& path, const void
     return true;
 }
 
+namespace {
+
+// Files a previous catalogue left in the served folders would still be served; only this one's stay.
+void removeOthers(const std::filesystem::path& folder, const std::set<std::filesystem::path>& keep) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec) && !keep.count(it->path())) {
+            stale.push_back(it->path());
+        }
+    }
+    for (const auto& path : stale) {
+        std::filesystem::remove(path, ec);
+    }
+}
+
+} // namespace
+
 bool CatalogueGenerator::generate(const std::filesystem::path& folder, const GeneratorOptions& options,
                                   std::string& error) {
     const auto& products = ProductCatalogue::products();
+    std::set<std::filesystem::path> written;
     const std::string label = ProductCatalogue::formatLabel(options.engineVersion);
 
     // Pictures are the slow part: one render per product, side by side.
@@ -92,6 +113,7 @@ bool CatalogueGenerator::generate(const std::filesystem::path& folder, const Gen
             if (!writeBytes(folder / ARCHIVE_FOLDER / file, glb, error)) {
                 return false;
             }
+            written.insert(folder / ARCHIVE_FOLDER / file);
         }
     }
     for (std::size_t i = 0; i < products.size(); ++i) {
@@ -105,7 +127,12 @@ bool CatalogueGenerator::generate(const std::filesystem::path& folder, const Gen
             !writeBytes(folder / SMALL_PICTURE_FOLDER / file, p.small, error)) {
             return false;
         }
+        written.insert(folder / PICTURE_FOLDER / file);
+        written.insert(folder / SMALL_PICTURE_FOLDER / file);
     }
+
+    removeOthers(folder / ARCHIVE_FOLDER, written);
+    removeOthers(folder / PICTURE_FOLDER, written);
 
     FeedOptions feed;
     feed.baseUrl = options.baseUrl;

@@ -94,8 +94,8 @@ bool writePem(const std::filesystem::path& path, mode_t mode, bool (*write)(BIO*
 } // namespace
 
 bool Certificate::ensure(const std::filesystem::path& folder, Certificate& result, std::string& error) {
-    result.certificateFile = folder / "demo-ca.pem";
-    result.keyFile = folder / "demo-key.pem";
+    result.certificateFile = folder / "ca.pem";
+    result.keyFile = folder / "key.pem";
     result.created = false;
     if (usable(result)) {
         return true;

@@ -34,6 +34,7 @@ int serve(const ServerOptions& options) {
     std::printf("Feed: %s%s?scope=onlyProductsWithModels\n", server.publicUrl().c_str(),
                 DemoServer::FEED_PATH);
     std::printf("Listening on port %d\n", server.port());
+    std::printf("democatalogue: listening; SIGINT or SIGTERM stops it\n");
     std::fflush(stdout);
 
     std::thread worker([&server] { server.run(); });

@@ -3,6 +3,7 @@
 #include "tools/democatalogue/ProductCatalogue.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <set>
@@ -143,6 +144,33 @@ TEST(FormatLabel, JoinsAllButTheLastVersionPart) {
         EXPECT_EQ(ProductCatalogue::formatLabel(c.version), c.label) << c.version;
     }
     EXPECT_EQ(ProductCatalogue::formatLabel(SHOWCASE_ENGINE_VERSION), "1-4");
+}
+
+} // namespace
+} // namespace democatalogue
+
+namespace democatalogue {
+namespace {
+
+TEST(Generate, LeavesOnlyThisCataloguesFilesInTheServedFolders) {
+    const std::filesystem::path folder = test::temporaryFolder("regenerate");
+    const std::filesystem::path stale = folder / CatalogueGenerator::ARCHIVE_FOLDER / "Retired_1-4_v1.glb";
+    const std::filesystem::path stalePicture =
+        folder / CatalogueGenerator::SMALL_PICTURE_FOLDER / "Retired.png";
+    const std::filesystem::path beside = folder / "notes.txt";
+    for (const auto& f : {stale, stalePicture, beside}) {
+        std::filesystem::create_directories(f.parent_path());
+        std::ofstream(f) << "old";
+    }
+    GeneratorOptions options;
+    options.pictureSize = 512;
+    options.supersample = 1;
+    std::string error;
+    ASSERT_TRUE(CatalogueGenerator::generate(folder, options, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_FALSE(std::filesystem::exists(stalePicture));
+    EXPECT_TRUE(std::filesystem::exists(beside));
+    EXPECT_TRUE(std::filesystem::exists(folder / CatalogueGenerator::FEED_FILE));
 }
 
 } // namespace

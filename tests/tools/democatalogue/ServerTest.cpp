@@ -132,7 +132,7 @@ TEST_F(DemoServerTest, RefusesPathsOutsideItsFolders) {
         "/pictures/%5c..%5ccatalogue.json",
         "/catalogue.json",
         "/feed.xml",
-        "/tls/demo-key.pem",
+        "/tls/key.pem",
         "/pictures/",
     };
     auto client = sServer->client();

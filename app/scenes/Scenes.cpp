@@ -1,6 +1,8 @@
 #include "app/scenes/Scenes.h"
 
+#include "app/scenes/LaunchOptions.h"
 #include "app/scenes/MainScene.h"
+#include "app/scenes/UiGalleryScene.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneManager.h"
 
@@ -13,10 +15,7 @@ class SplashLoader : public engine::Behaviour<SplashLoader> {
 
     engine::Routine loadMain() {
         auto op = engine::SceneManager::get().loadAsync(MAIN_SCENE, engine::LoadMode::Additive);
-        // A raw pointer: GCC 12 destroys temporaries of a co_await operand twice, so the condition must not
-        // own anything (op lives on in this frame).
-        engine::SceneOperation* pending = op.get();
-        co_await engine::Until{[pending] { return pending->isDone; }};
+        co_await engine::Until{[op] { return op->isDone; }};
         engine::SceneManager::get().unloadAsync(SPLASH_SCENE);
     }
 };
@@ -25,9 +24,17 @@ class SplashLoader : public engine::Behaviour<SplashLoader> {
 
 void registerScenes() {
     auto& scenes = engine::SceneManager::get();
-    scenes.registerScene(SPLASH_SCENE, "Splash",
-                         [](engine::Scene& scene) { scene.createRoot("Splash")->addComponent<SplashLoader>(); });
-    scenes.registerScene(MAIN_SCENE, "Main", [](engine::Scene& scene) { buildMainScene(scene); });
+    scenes.registerScene(SPLASH_SCENE, "Splash", [](engine::Scene& scene) {
+        scene.createRoot("Splash")->addComponent<SplashLoader>();
+    });
+    scenes.registerScene(MAIN_SCENE, "Main", [](engine::Scene& scene) {
+        // The UI gallery replaces the catalogue: the toolkit's widgets on one canvas.
+        if (LaunchOptions::current().uiGallery) {
+            buildUiGallery(scene);
+        } else {
+            buildMainScene(scene);
+        }
+    });
 }
 
 } // namespace app

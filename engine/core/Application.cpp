@@ -44,6 +44,10 @@ Application* Application::current() {
     return sCurrent;
 }
 
+Application* Application::tryCurrent() {
+    return sCurrent;
+}
+
 int Application::addSystem(FrameStep step, std::function<void()> fn) {
     int id = mNextSystem++;
     mSystems.emplace(step, std::make_pair(id, std::move(fn)));

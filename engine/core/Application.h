@@ -68,6 +68,8 @@ public:
 
     // The running application; the engine's statics (Time, SceneManager::get) read it.
     static Application* current();
+    // The running application, or nullptr (after it was destroyed, for example in static destructors).
+    static Application* tryCurrent();
 
     [[nodiscard]] const AppOptions& options() const { return mOptions; }
     [[nodiscard]] bool headless() const { return mOptions.mode == RunMode::Headless; }

@@ -67,7 +67,7 @@ UISystem::UISystem(Application& app) : mApp(&app) {
 }
 
 UISystem::~UISystem() {
-    if (Application::current() == mApp && mApp != nullptr) {
+    if (mApp != nullptr && Application::tryCurrent() == mApp) {
         mApp->removeSystem(mInputSystem);
         mApp->removeSystem(mLayoutSystem);
     }

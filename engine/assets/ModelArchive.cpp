@@ -326,8 +326,19 @@ std::string readIndices(const tinygltf::Model& model, int index, std::size_t ver
     }
     out.reserve(out.size() + v.count);
     for (std::size_t i = 0; i < v.count; ++i) {
-        const auto value =
-            static_cast<std::uint64_t>(readComponent(v.data + i * v.stride, v.componentType, false));
+        const unsigned char* p = v.data + i * v.stride;
+        std::uint64_t value = 0;
+        if (v.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) {
+            value = *p;
+        } else if (v.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+            std::uint16_t s16 = 0;
+            std::memcpy(&s16, p, 2);
+            value = s16;
+        } else {
+            std::uint32_t s32 = 0;
+            std::memcpy(&s32, p, 4);
+            value = s32;
+        }
         if (value >= vertexCount) {
             return "index out of range";
         }

@@ -74,7 +74,9 @@ std::string sampleArchive(const json& rootComponents, const json& armComponents 
                                 {"translation", {1, 2, 3}},
                                 {"scale", {2, 2, 2}},
                                 {"extras", {{"components", rootComponents}}}});
-    const int stand = b.addNode({{"name", "Stand"}});
+    // Column-major: a quarter turn about z, then a move by (5, 6, 7).
+    const int stand =
+        b.addNode({{"name", "Stand"}, {"matrix", {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1}}});
     b.addScene({root});
     b.addScene({stand});
     return b.build();
@@ -100,6 +102,11 @@ TEST(ModelArchive, AssetsAreTheSceneRootsInOrderWithTheirHierarchy) {
     EXPECT_EQ(arm->transform.localPosition(), engine::Vec3(0, 1, 0));
     EXPECT_NEAR(engine::math::eulerAngles(t->find("Base")->transform.localRotation()).y, 90.0f, 0.01f);
     EXPECT_EQ(archive->loadAsset("Antenna"), t) << "a template is built once";
+    Node* stand = archive->loadAsset("Stand");
+    ASSERT_NE(stand, nullptr);
+    EXPECT_TRUE(engine::math::approxEqual(stand->transform.localPosition(), engine::Vec3(5, 6, 7)));
+    EXPECT_TRUE(engine::math::approxEqual(stand->transform.transformDirection(engine::Vec3(1, 0, 0)),
+                                          engine::Vec3(0, 1, 0)));
     EXPECT_EQ(archive->loadAsset("Missing"), nullptr);
 }
 

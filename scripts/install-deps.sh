@@ -17,6 +17,8 @@ PACKAGES=(
     libcpp-httplib-dev libssl-dev openssl libcli11-dev libfmt-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3
+    # the glTF validator of the archive tests (a Node library; this nodejs package brings npm)
+    nodejs
 )
 
 missing=()

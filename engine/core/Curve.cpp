@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 
@@ -21,6 +23,38 @@ Curve Curve::easeInOut(float t0, float v0, float t1, float v1) {
 
 Curve Curve::constant(float value) {
     return Curve({{0.0f, value, 0.0f, 0.0f}});
+}
+
+Result<Curve> Curve::fromJson(const nlohmann::json& keys) {
+    if (!keys.is_array()) {
+        return Result<Curve>::failure("a curve must be a list of keys");
+    }
+    std::vector<Keyframe> out;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto& k = keys[i];
+        auto number = [](const nlohmann::json& v) { return v.is_number() ? v.get<float>() : std::nanf(""); };
+        Keyframe key;
+        if (k.is_array() && k.size() >= 2) {
+            key.time = number(k[0]);
+            key.value = number(k[1]);
+            key.inTangent = k.size() > 2 ? number(k[2]) : 0.0f;
+            key.outTangent = k.size() > 3 ? number(k[3]) : 0.0f;
+        } else if (k.is_object() && k.contains("time") && k.contains("value")) {
+            key.time = number(k["time"]);
+            key.value = number(k["value"]);
+            key.inTangent = k.contains("inTangent") ? number(k["inTangent"]) : 0.0f;
+            key.outTangent = k.contains("outTangent") ? number(k["outTangent"]) : 0.0f;
+        } else {
+            return Result<Curve>::failure("curve key " + std::to_string(i) + " needs a time and a value");
+        }
+        if (std::isnan(key.time) || std::isnan(key.value) || std::isnan(key.inTangent) ||
+            std::isnan(key.outTangent)) {
+            return Result<Curve>::failure("curve key " + std::to_string(i) +
+                                          " holds something that is not a number");
+        }
+        out.push_back(key);
+    }
+    return Curve(std::move(out));
 }
 
 void Curve::addKey(Keyframe key) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 namespace engine {
@@ -25,6 +28,9 @@ public:
     // (0, 0) to (1, 1) with flat ends.
     static Curve easeInOut(float t0 = 0.0f, float v0 = 0.0f, float t1 = 1.0f, float v1 = 1.0f);
     static Curve constant(float value);
+    // From a list of keys, each {"time", "value", "inTangent", "outTangent"} (tangents default to 0) or
+    // [time, value, inTangent, outTangent]: how curves arrive as node extras of model archives.
+    static Result<Curve> fromJson(const nlohmann::json& keys);
 
     [[nodiscard]] float evaluate(float t) const;
     float operator()(float t) const { return evaluate(t); }

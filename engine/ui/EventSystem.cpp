@@ -156,20 +156,26 @@ EventSystem* EventSystem::current() {
     return currentSystem();
 }
 
+std::vector<RaycastHit> EventSystem::raycastCanvas(Canvas& canvas, Vec2 screen, Vec2 screenSize) {
+    std::vector<RaycastHit> hits;
+    Vec3 world;
+    if (!canvas.isActiveAndEnabled() || !screenToCanvasPlane(canvas, screen, screenSize, world)) {
+        return hits;
+    }
+    std::vector<Graphic*> found;
+    collectHits(canvas.node(), world, screen, false, {}, found);
+    for (auto g = found.rbegin(); g != found.rend(); ++g) {
+        hits.push_back({&(*g)->node(), *g, &canvas});
+    }
+    return hits;
+}
+
 std::vector<RaycastHit> EventSystem::raycastAll(Vec2 screen, Vec2 screenSize) const {
     std::vector<RaycastHit> hits;
     auto canvases = Canvas::drawOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        Canvas* canvas = *it;
-        Vec3 world;
-        if (!screenToCanvasPlane(*canvas, screen, screenSize, world)) {
-            continue;
-        }
-        std::vector<Graphic*> found;
-        collectHits(canvas->node(), world, screen, false, {}, found);
-        for (auto g = found.rbegin(); g != found.rend(); ++g) {
-            hits.push_back({&(*g)->node(), *g, canvas});
-        }
+        auto more = raycastCanvas(**it, screen, screenSize);
+        hits.insert(hits.end(), more.begin(), more.end());
     }
     return hits;
 }

@@ -66,6 +66,8 @@ public:
     // Graphics under a screen point, topmost first.
     [[nodiscard]] std::vector<RaycastHit> raycastAll(Vec2 screen, Vec2 screenSize) const;
     [[nodiscard]] Node* raycast(Vec2 screen, Vec2 screenSize) const;
+    // One canvas's hit tester: its graphics under the point, topmost first.
+    [[nodiscard]] static std::vector<RaycastHit> raycastCanvas(Canvas& canvas, Vec2 screen, Vec2 screenSize);
     // Whether that pointer (mouse -1, touches by finger id) hit UI in this frame's dispatch.
     [[nodiscard]] bool isPointerOverUI(int pointerId = -1) const;
 

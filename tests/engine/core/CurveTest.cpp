@@ -3,6 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 using engine::Curve;
 
@@ -41,4 +42,14 @@ TEST(Curve, KeysStaySortedWhenAdded) {
     EXPECT_FLOAT_EQ(c.evaluate(0.5f), 2.0f);
     EXPECT_FLOAT_EQ(c.duration(), 1.0f);
     EXPECT_TRUE(std::isnan(c.evaluate(std::nanf(""))));
+}
+
+TEST(Curve, ReadsKeysFromJsonAndRefusesBrokenOnes) {
+    auto parsed = Curve::fromJson(nlohmann::json::parse(R"([[0, 0, 0, 0], {"time": 1, "value": 2}])"));
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_FLOAT_EQ(parsed->evaluate(0.5f), 1.0f);
+    for (const char* bad :
+         {R"({"time": 0})", R"([[0]])", R"([{"time": "x", "value": 1}])", R"([[0, 1, "steep"]])"}) {
+        EXPECT_FALSE(Curve::fromJson(nlohmann::json::parse(bad))) << bad;
+    }
 }

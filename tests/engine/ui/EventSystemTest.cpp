@@ -82,8 +82,10 @@ TEST_F(EventSystemTest, HitTestPicksTheTopmostGraphicThatBlocksRaycasts) {
     front->node().setActive(false);
     EXPECT_EQ(events.raycast({400, 300}, SCREEN), &back->node());
     // One canvas's hit tester lists everything under the point, topmost first.
+    front->node().setActive(true);
     auto hits = EventSystem::raycastCanvas(*canvas, {400, 300}, SCREEN);
     ASSERT_EQ(hits.size(), 2U);
+    EXPECT_EQ(hits[0].node, &front->node());
     EXPECT_EQ(hits[1].node, &back->node());
 }
 

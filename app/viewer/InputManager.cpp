@@ -4,6 +4,7 @@
 #include "app/viewer/CameraOrbit.h"
 #include "app/viewer/PinchScaleManager.h"
 #include "app/viewer/ViewerHost.h"
+#include "app/widgets/SlidePanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -94,6 +95,9 @@ void InputManager::onCameraModeUpdate(CameraMode mode) {
 
 bool InputManager::gateClosed() const {
     if (isOrbitMode && camOrbit != nullptr && camOrbit->lerpTimer < 1.0f) {
+        return true;
+    }
+    if (SlidePanel::Instance != nullptr && SlidePanel::Instance->IsOut()) {
         return true;
     }
     return ViewerHost::viewerCovered();

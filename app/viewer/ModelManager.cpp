@@ -11,6 +11,7 @@
 #include "app/viewer/ViewerHost.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/ModelArchive.h"
+#include "engine/assets/ResourceLoaders.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/store/FileSystem.h"
@@ -60,9 +61,7 @@ const ModelInfo* record(int index) {
 }
 
 void unloadUnused() {
-    if (ViewerHost::unloadUnusedAssets) {
-        ViewerHost::unloadUnusedAssets();
-    }
+    engine::Resources::unloadUnused();
 }
 
 } // namespace
@@ -242,15 +241,11 @@ void ModelManager::ShowSatellite(engine::Node* go) {
         return;
     }
     destroyActiveModel();
-    if (!ViewerHost::loadResourceAsync) {
-        engine::Log::error("ModelManager: built-in resources are not available");
-        return;
-    }
-    startRoutine(
-        LoadingModel(ViewerHost::loadResourceAsync(modelPathInResources + "Satellites/" + go->name)));
+    startRoutine(LoadingModel(
+        engine::Resources::loadAsync<engine::Node>(modelPathInResources + "Satellites/" + go->name)));
 }
 
-engine::Routine ModelManager::LoadingModel(std::shared_ptr<ResourceRequest> request) {
+engine::Routine ModelManager::LoadingModel(std::shared_ptr<engine::ResourceRequest<engine::Node>> request) {
     isLoadingModel = true;
     EventManager::SendDataEvent(EventType::ModelData, EventStatus::Initialize, true, "");
     while (request != nullptr && !request->isDone) {

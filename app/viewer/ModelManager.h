@@ -5,6 +5,7 @@
 #include "app/viewer/CameraMode.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
 
 #include <memory>
@@ -21,7 +22,6 @@ class RawImage;
 namespace app {
 
 class CameraOrbit;
-struct ResourceRequest;
 
 using OnModelChangedEvent = engine::Event<engine::Node*>;
 
@@ -63,7 +63,7 @@ private:
     void start() override;
 
     engine::Routine LoadingAssetBundle(ModelInfo model);
-    engine::Routine LoadingModel(std::shared_ptr<ResourceRequest> request);
+    engine::Routine LoadingModel(std::shared_ptr<engine::ResourceRequest<engine::Node>> request);
     void destroyActiveModel();
     // Start position, start rotation and OrbitScale, from the root's isolation object.
     void place(engine::Node& model);

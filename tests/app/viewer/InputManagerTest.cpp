@@ -1,5 +1,6 @@
 #include "ViewerRig.h"
 #include "app/viewer/ViewerHost.h"
+#include "app/widgets/SlidePanel.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -198,6 +199,7 @@ TEST_F(InputManagerTest, DisallowingIdleEndsItAtOnceAndStopsTheTimer) {
 }
 
 TEST_F(InputManagerTest, ACoveredViewerIgnoresGesturesTapsShakesAndTheIdleTimer) {
+    app::SlidePanel* panel = nullptr;
     struct Case {
         const char* cover;
         std::function<void()> apply;
@@ -207,12 +209,17 @@ TEST_F(InputManagerTest, ACoveredViewerIgnoresGesturesTapsShakesAndTheIdleTimer)
              orbit->lerpDuration = 1.0e6f;
              cameras->SetIsolationToggle(nullptr);
          }},
-        {"slide panel", [] { app::ViewerHost::slidePanelOut = [] { return true; }; }},
+        {"slide panel",
+         [&] {
+             panel = engine::Node::create("SlidePanel")->addComponent<app::SlidePanel>();
+             panel->SetIsOut(true);
+         }},
         {"side menu", [] { app::ViewerHost::sideMenuOpen = [] { return true; }; }},
         {"other screen", [] { app::ViewerHost::isProductScreen = [] { return false; }; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cover);
+        panel = nullptr;
         Counter shakes;
         Counter idles;
         input->OnShake.add(&shakes, &Counter::hit);
@@ -239,6 +246,9 @@ TEST_F(InputManagerTest, ACoveredViewerIgnoresGesturesTapsShakesAndTheIdleTimer)
         input->OnShake.remove(&shakes, &Counter::hit);
         input->OnIdle.remove(&idles, &Counter::hit);
         app::ViewerHost::reset();
+        if (panel != nullptr) {
+            engine::Node::destroyImmediate(&panel->node());
+        }
         orbit->lerpDuration = 0.5f;
         orbit->lerpTimer = 1.0f;
     }

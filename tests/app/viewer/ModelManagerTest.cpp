@@ -9,6 +9,7 @@
 #include "engine/assets/ArchiveCache.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/core/Node.h"
+#include "engine/core/Resources.h"
 #include "engine/store/FileSystem.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -254,29 +255,26 @@ TEST_F(ModelManagerTest, ShowSatelliteWithoutANodeReannouncesTheCurrentModel) {
 }
 
 TEST_F(ModelManagerTest, ShowSatelliteLoadsTheBuiltInModelByName) {
-    auto satellite = engine::Node::createDetached("GEO-Sat");
+    std::shared_ptr<engine::Node> satellite = engine::Node::createDetached("GEO-Sat");
     satellite->transform.setLocalScale(Vec3(3.0f));
     satellite->addComponent<app::IsolationObject>()->isRoot = true;
-    auto request = std::make_shared<app::ResourceRequest>();
-    std::string asked;
-    app::ViewerHost::loadResourceAsync = [&](const std::string& path) {
-        asked = path;
-        return request;
-    };
+    engine::Resources::add("Models/Satellites/GEO-Sat", satellite);
+    models->ShowModel(0);
+    ASSERT_TRUE(waitForModel(0));
+    events.clear();
     engine::Node* go = engine::Node::create("GEO-Sat");
     models->ShowSatellite(go);
-    EXPECT_EQ(asked, "Models/Satellites/GEO-Sat");
-    EXPECT_TRUE(models->isLoadingModel);
-    frames(3);
+    // The archive model is gone at once; the request completes in a later frame.
     EXPECT_EQ(models->ActiveModel, nullptr);
-    request->asset = satellite.get();
-    request->isDone = true;
-    frames(1);
-    ASSERT_NE(models->ActiveModel, nullptr);
+    EXPECT_TRUE(models->isLoadingModel);
+    ASSERT_TRUE(runUntil([&] { return models->ActiveModel != nullptr; }));
     EXPECT_FALSE(models->isLoadingModel);
+    EXPECT_EQ(models->ActiveModel->parent(), models->modelParent);
     EXPECT_NEAR(models->OrbitScale.x, 3.0f, 0.0f);
-    EXPECT_EQ(models->CurrentIndex, -1);
+    // Neither the index nor the placeholder changes on this path.
+    EXPECT_EQ(models->CurrentIndex, 0);
     const std::vector<std::string> expected = {"ModelData/Initialize/ok/", "changed:GEO-Sat",
                                                "ModelData/Response/ok/", "ended:GEO-Sat"};
     EXPECT_EQ(events, expected);
+    engine::Resources::clear();
 }

@@ -165,6 +165,10 @@ const std::shared_ptr<Texture>& Font::atlas() const {
     return glyphAtlas().texture;
 }
 
+std::uint64_t Font::atlasGeneration() {
+    return glyphAtlas().generation;
+}
+
 const Font::Glyph* Font::glyph(std::uint32_t cp, int px) {
     if (mImpl->generation != glyphAtlas().generation) {
         mGlyphs.clear();

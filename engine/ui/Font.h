@@ -63,6 +63,8 @@ public:
     TextLayout layout(std::string_view text, float fontSize, float pixelScale, float wrapWidth,
                       float lineSpacing = 1.0f);
     [[nodiscard]] const std::shared_ptr<Texture>& atlas() const;
+    // Changes whenever the shared atlas starts over; layouts made before then point at stale glyphs.
+    [[nodiscard]] static std::uint64_t atlasGeneration();
 
 private:
     struct Glyph {

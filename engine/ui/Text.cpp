@@ -8,22 +8,38 @@
 
 namespace engine::ui {
 
-TextLayout Text::layoutText(float pixelScale) const {
+const TextLayout& Text::cachedLayout(float pixelScale, float wrapWidth) const {
+    static const TextLayout none;
     Font* font = Font::get(fontWeight);
-    auto* rt = rectTransform();
     if (font == nullptr) {
-        return {};
+        return none;
     }
+    CacheKey key{text, fontSize, fontWeight, pixelScale, wrapWidth, lineSpacing, Font::atlasGeneration()};
+    for (auto& c : mCache) {
+        if (c.key == key) {
+            return c.layout;
+        }
+    }
+    // A few slots: the drawing scale, the unwrapped and the wrapped measures of the layout pass.
+    Cached& slot = mCache[mNextSlot];
+    mNextSlot = (mNextSlot + 1) % 3;
+    slot.layout = font->layout(text, fontSize, pixelScale, wrapWidth, lineSpacing);
+    key.generation = Font::atlasGeneration();
+    slot.key = std::move(key);
+    return slot.layout;
+}
+
+TextLayout Text::layoutText(float pixelScale) const {
+    auto* rt = rectTransform();
     float wrapWidth = wrap && rt != nullptr ? rt->rect().width : 0.0f;
-    return font->layout(text, fontSize, pixelScale, wrapWidth, lineSpacing);
+    return cachedLayout(pixelScale, wrapWidth);
 }
 
 Vec2 Text::preferredSize() const {
-    Font* font = Font::get(fontWeight);
-    if (font == nullptr) {
+    if (Font::get(fontWeight) == nullptr) {
         return Vec2(0.0f);
     }
-    float w = font->layout(text, fontSize, 1.0f, 0.0f, lineSpacing).width;
+    float w = cachedLayout(1.0f, 0.0f).width;
     float h = layoutText(1.0f).height;
     return {std::ceil(w), std::ceil(h)};
 }
@@ -52,7 +68,7 @@ void Text::populate(UIMesh& mesh, float alpha) const {
     if (pixelScale <= 1e-4f) {
         return;
     }
-    TextLayout lay = layoutText(pixelScale);
+    const TextLayout& lay = cachedLayout(pixelScale, wrap ? rt->rect().width : 0.0f);
     Rect r = rt->rect();
     int a = static_cast<int>(alignment);
     int col = a % 3; // 0 left, 1 centre, 2 right

@@ -29,6 +29,26 @@ public:
     // Where a glyph's left edge lands, for the caret: x in local units of the character boundary after
     // byteOffset bytes of text, on the first line.
     [[nodiscard]] float caretX(std::size_t byteOffset) const;
+
+private:
+    // Layouts are asked for several times a frame (layout pass, drawing); most labels never change.
+    struct CacheKey {
+        std::string text;
+        float fontSize = 0;
+        FontWeight weight = FontWeight::Regular;
+        float pixelScale = 0;
+        float wrapWidth = 0;
+        float lineSpacing = 0;
+        std::uint64_t generation = 0;
+        bool operator==(const CacheKey&) const = default;
+    };
+    struct Cached {
+        CacheKey key;
+        TextLayout layout;
+    };
+    [[nodiscard]] const TextLayout& cachedLayout(float pixelScale, float wrapWidth) const;
+    mutable Cached mCache[3];
+    mutable int mNextSlot = 0;
 };
 
 } // namespace engine::ui

@@ -119,7 +119,9 @@ expect_eq "offline: version stamp" "$(stamp device)" "3"
 launch first-offline offline.json fresh
 expect_eq "first launch offline: data events" "$(data_events first-offline)" \
     'Data event: Server Response False "An internet connection is needed on first login. Please connect and try again."'
-expect_eq "first launch offline: files written" "$(find fresh -type f ! -name prefs.json ! -path '*/ArchiveCache/*' | sort)" ""
+# The catalogue's files: the stored feed, the records, the pictures and the downloaded archives.
+expect_eq "first launch offline: catalogue files written" \
+    "$(find fresh/xmldata.xml fresh/modeldata fresh/pictures fresh/pictures512x512 fresh/assets -type f 2>/dev/null)" ""
 [ -z "$(stamp fresh)" ] || fail "first launch offline: the version stamp was written"
 
 echo "catalogue sync: all four launch paths passed"

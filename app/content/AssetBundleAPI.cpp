@@ -74,6 +74,8 @@ void AssetBundleAPI::finish(ModelInfo& record, const std::string& name, const st
     }
     ActiveAssetBundle = std::move(archive);
     const int byteCount = static_cast<int>(std::min<std::int64_t>(bytes, INT32_MAX));
+    engine::Log::info("Archive loaded: " + name + " version " + std::to_string(record.version) + ", " +
+                      std::to_string(byteCount) + " bytes");
     OnAssetBundleDownloadCompleted.raise(record, byteCount, true);
     CachedVersionsManager(name);
 }

@@ -745,13 +745,14 @@ Node* ModelArchive::build(std::size_t assetIndex, const ComponentRegistry& regis
                             entry.is_object() && entry.contains("type") && entry["type"].is_string()
                                 ? entry["type"].get<std::string>()
                                 : std::string();
-                        const auto context =
-                            fmt::format("{}/{}: {}", assetName, node.pathFrom(root.get()), type);
+                        // "Antenna" for the root, "Antenna/Base/Arm" below it.
+                        const auto where =
+                            &node == root.get() ? assetName : assetName + "/" + node.pathFrom(root.get());
+                        const auto context = fmt::format("{}: {}", where, type);
                         const auto* factory = registry.find(type);
                         if (factory == nullptr) {
-                            Log::warning(
-                                fmt::format("ModelArchive: {}/{}: unknown component type \"{}\" skipped",
-                                            assetName, node.pathFrom(root.get()), type));
+                            Log::warning(fmt::format(
+                                "ModelArchive: {}: unknown component type \"{}\" skipped", where, type));
                             continue;
                         }
                         auto reader = std::make_unique<ComponentFields>(entry, context);

@@ -28,11 +28,14 @@ void registerAnimatedProperties() {
             g->setAlpha(v);
         }
     });
-    Animator::registerProperty("color.a", [](Node& n, float v) {
-        if (auto* g = n.getComponent<Graphic>()) {
-            g->color.a = v;
-        }
-    });
+    const char* channels[] = {"color.r", "color.g", "color.b", "color.a"};
+    for (int i = 0; i < 4; ++i) {
+        Animator::registerProperty(channels[i], [i](Node& n, float v) {
+            if (auto* g = n.getComponent<Graphic>()) {
+                g->color[i] = v;
+            }
+        });
+    }
 }
 } // namespace
 

@@ -28,7 +28,6 @@ MaterialDef makeMaterial(const std::string& name, glm::vec4 colour, float metall
     m.roughness = roughness;
     m.alphaMode = mode;
     m.shader = shader;
-    m.doubleSided = mode == AlphaMode::Blend;
     return m;
 }
 
@@ -40,7 +39,9 @@ int material(AssetModel& model, const std::string& name) {
     static const std::map<std::string, MaterialDef> table = [] {
         std::map<std::string, MaterialDef> t;
         auto add = [&t](MaterialDef m) { t.emplace(m.name, std::move(m)); };
-        // The dome fades through the main colour's alpha, which the transparent shader honours.
+        // The dome fades through the main colour's alpha, which the transparent shader honours. It is
+        // single-sided: see-through surfaces are drawn without depth writes, so a double-sided shell would
+        // let its far side paint over its near side.
         add(makeMaterial("RadomeShell", {0.97f, 0.97f, 0.96f, 1.0f}, 0.0f, 0.55f, AlphaMode::Blend,
                          "Custom/SpecialTransparent"));
         add(makeMaterial("RadomeBase", {0.22f, 0.24f, 0.27f, 1.0f}, 0.2f, 0.6f));
@@ -56,6 +57,10 @@ int material(AssetModel& model, const std::string& name) {
         add(makeMaterial("AccentGreen", {0.15f, 0.62f, 0.35f, 1.0f}, 0.1f, 0.4f));
         // The instant radome is simply shown and hidden, so it needs no fading and stays opaque.
         add(makeMaterial("RadomeSolid", {0.95f, 0.96f, 0.97f, 1.0f}, 0.0f, 0.5f));
+        // The opening top is moved by its animation, never faded: opaque, and seen from inside once open.
+        MaterialDef cap = makeMaterial("RadomeCap", {0.95f, 0.96f, 0.97f, 1.0f}, 0.0f, 0.5f);
+        cap.doubleSided = true;
+        add(cap);
         add(makeMaterial("CableBlack", {0.06f, 0.06f, 0.07f, 1.0f}, 0.0f, 0.8f));
         add(makeMaterial("ElectronicsGreen", {0.10f, 0.42f, 0.22f, 1.0f}, 0.1f, 0.5f));
         add(makeMaterial("ChipBlack", {0.08f, 0.08f, 0.09f, 1.0f}, 0.2f, 0.4f));
@@ -224,8 +229,9 @@ void addRadome(AssetModel& model, AntennaNodes& nodes, RadomeKind kind, float ra
     const MeshGeometry rightCap =
         MeshBuilder::transformed(MeshBuilder::latheArc(cap, segments / 2, -quarter, quarter),
                                  glm::translate(glm::mat4{1.0f}, glm::vec3{-radius, -wallHeight, 0.0f}));
-    const int left = model.addPart(nodes.radome, "TopLeft", leftCap, shell, {-radius, hingeY, 0.0f});
-    const int right = model.addPart(nodes.radome, "TopRight", rightCap, shell, {radius, hingeY, 0.0f});
+    const int capMaterial = material(model, "RadomeCap");
+    const int left = model.addPart(nodes.radome, "TopLeft", leftCap, capMaterial, {-radius, hingeY, 0.0f});
+    const int right = model.addPart(nodes.radome, "TopRight", rightCap, capMaterial, {radius, hingeY, 0.0f});
     // The picture shows the top open, which sets this product apart in the catalogue.
     model.nodes[static_cast<std::size_t>(left)].pictureRotation =
         glm::angleAxis(glm::radians(80.0f), glm::vec3{0, 0, 1});

@@ -280,6 +280,12 @@ RgbImage SoftwareRasteriser::render(const AssetModel& model, int size, int super
         std::sort(transparent.begin(), transparent.end(),
                   [](const Triangle* l, const Triangle* r) { return l->depth > r->depth; });
         for (const Triangle* tri : transparent) {
+            // Like the engine, see-through surfaces show only their front unless double-sided.
+            const glm::vec3 facing =
+                glm::cross(tri->v[1].world - tri->v[0].world, tri->v[2].world - tri->v[0].world);
+            if (!tri->material->doubleSided && glm::dot(facing, cam.eye - tri->v[0].world) <= 0.0f) {
+                continue;
+            }
             rasterise(*tri, true);
         }
     }

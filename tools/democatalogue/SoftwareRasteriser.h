@@ -7,8 +7,9 @@ namespace democatalogue {
 
 // Renders a model the way a product photo shows it: a three-quarter view from the front and above, on a
 // light studio gradient with a soft floor shadow, lit by a key and a fill light with Lambert shading and a
-// small highlight. See-through materials (alpha mode BLEND) are drawn half transparent, so the mechanics
-// show through a closed radome. Nodes marked hiddenInPicture are left out with their subtrees.
+// small highlight. See-through materials (alpha mode BLEND) are drawn half transparent, front faces only
+// unless double-sided, so the mechanics show through a closed radome. Nodes marked hiddenInPicture are left
+// out with their subtrees.
 class SoftwareRasteriser {
 public:
     struct View {

@@ -1,5 +1,6 @@
 #include "app/viewer/UIZoomLevel.h"
 
+#include "app/viewer/PinchScaleManager.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -23,8 +24,14 @@ void UIZoomLevel::hide() {
 }
 
 void UIZoomLevel::onEnable() {
-    if (scaleUpdates != nullptr) {
-        mConnection = scaleUpdates->connect([this](float v) { OnScaleUpdate(v); });
+    engine::Event<float>* source = scaleUpdates;
+    if (source == nullptr) {
+        if (auto* pinch = PinchScaleManager::Instance()) {
+            source = &pinch->OnScaleUpdate;
+        }
+    }
+    if (source != nullptr) {
+        mConnection = source->connect([this](float v) { OnScaleUpdate(v); });
     }
 }
 

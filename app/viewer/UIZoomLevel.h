@@ -22,7 +22,7 @@ public:
     bool fadeout = false;
     engine::RoutineHandle fadeRoutine;
 
-    // The zoom scale's notification (PinchScaleManager.OnScaleUpdate); followed while enabled.
+    // The zoom scale's notification, followed while enabled; PinchScaleManager's OnScaleUpdate when unset.
     engine::Event<float>* scaleUpdates = nullptr;
 
     void OnScaleUpdate(float value);

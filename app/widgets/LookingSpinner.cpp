@@ -1,5 +1,7 @@
 #include "app/widgets/LookingSpinner.h"
 
+#include "app/viewer/CameraManager.h"
+#include "app/viewer/InputManager.h"
 #include "app/widgets/AnimationCurveManager.h"
 #include "app/widgets/SnapSlider.h"
 #include "engine/core/Math.h"
@@ -11,6 +13,9 @@ namespace app {
 void LookingSpinner::start() {
     if (cameraModeChanged != nullptr) {
         mConnection = cameraModeChanged->connect([this](bool orbit) { OnCameraModeUpdate(orbit); });
+    } else if (auto* cameras = CameraManager::Instance()) {
+        mConnection = cameras->OnCameraModeUpdate.connect(
+            [this](CameraMode mode) { OnCameraModeUpdate(mode == CameraMode::orbit); });
     }
     StopSpinning();
     mStarted = true;
@@ -22,10 +27,16 @@ void LookingSpinner::OnCameraModeUpdate(bool orbitMode) {
     }
 }
 
-void LookingSpinner::StartSpinning() {
+void LookingSpinner::allowIdle(bool allowed) {
     if (setIdleAllowed) {
-        setIdleAllowed(false);
+        setIdleAllowed(allowed);
+    } else if (auto* input = InputManager::Instance()) {
+        input->setIdleAllowed(allowed);
     }
+}
+
+void LookingSpinner::StartSpinning() {
+    allowIdle(false);
     if (idleModeSlider != nullptr) {
         idleModeSlider->SetInteractable(false);
     }
@@ -33,8 +44,8 @@ void LookingSpinner::StartSpinning() {
 }
 
 void LookingSpinner::StopSpinning() {
-    if (mStarted && setIdleAllowed && idleModeSlider != nullptr) {
-        setIdleAllowed(idleModeSlider->isOn());
+    if (mStarted && idleModeSlider != nullptr) {
+        allowIdle(idleModeSlider->isOn());
     }
     if (idleModeSlider != nullptr) {
         idleModeSlider->SetInteractable(true);

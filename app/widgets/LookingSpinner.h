@@ -24,9 +24,10 @@ public:
     engine::Node* loadingObject = nullptr;
     SnapSlider* idleModeSlider = nullptr;
 
-    // The camera manager's mode notification, true for the orbit view; subscribed when first started.
+    // A camera-mode notification, true for the orbit view, subscribed when first started; the camera
+    // manager's OnCameraModeUpdate when unset.
     engine::Event<bool>* cameraModeChanged = nullptr;
-    // The input manager's idleAllowed.
+    // Sets whether the viewer may go idle; the input manager's idleAllowed when unset.
     std::function<void(bool)> setIdleAllowed;
 
     void StartSpinning();
@@ -38,6 +39,7 @@ public:
 private:
     void start() override;
     void update() override;
+    void allowIdle(bool allowed);
 
     bool mStarted = false;
     engine::ScopedConnection mConnection;

@@ -1,3 +1,4 @@
+#include "app/viewer/PinchScaleManager.h"
 #include "app/viewer/UIZoomLevel.h"
 #include "app/widgets/CustomToggleTransition.h"
 #include "app/widgets/EnlargeOnEnable.h"
@@ -142,4 +143,16 @@ TEST_F(SpinnersAndLabelsTest, EnlargeAndToggleTransitionFollowTheirSources) {
     toggle->setIsOn(true);
     EXPECT_TRUE(onMark->activeSelf());
     EXPECT_FALSE(offMark->activeSelf());
+}
+
+TEST_F(SpinnersAndLabelsTest, ZoomLabelFollowsThePinchScaleOfTheSceneByDefault) {
+    auto* pinch = Node::create("Pinch")->addComponent<app::PinchScaleManager>();
+    RectTransform* rt = rect(canvasNode, "Zoom", {100, 40});
+    rt->node().setActive(false);
+    auto* zoom = rt->node().addComponent<app::UIZoomLevel>();
+    zoom->textField = rt->node().addComponent<ui::Text>();
+    zoom->group = rt->node().addComponent<CanvasGroup>();
+    rt->node().setActive(true);
+    pinch->OnScaleUpdate.raise(1.5f);
+    EXPECT_EQ(zoom->textField->text, "150 %");
 }

@@ -144,7 +144,9 @@ void addRootIsolation(AssetModel& model, int root, glm::vec3 startRotation = glm
     c["optimizationHidden"] = json::array();
     c["orbitDistance"] = std::round(radius * 2.6f * 100.0f) / 100.0f;
     c["orbitXY"] = toJson(glm::vec2{215.0f, 18.0f});
-    c["orbitCenter"] = toJson(glm::vec3{0.0f, std::round(centre.y * 100.0f) / 100.0f, 0.0f});
+    // The model is placed at the pivot with its start rotation, so the framing looks at its turned centre.
+    const glm::vec3 turned = eulerDegrees(startRotation) * centre;
+    c["orbitCenter"] = toJson(glm::round(turned * 100.0f) / 100.0f);
     c["orbitScale"] = 1.0f;
     c["startPosition"] = toJson(glm::vec3{0.0f});
     c["startRotation"] = toJson(startRotation);

@@ -134,6 +134,14 @@ void UIRenderer::draw(const UIMesh& mesh, const Canvas& canvas, const RenderView
     if (canvas.renderMode != RenderMode::ScreenSpaceOverlay) {
         projection = canvas.viewProjection ? canvas.viewProjection() : view.viewProjection;
     }
+    // A world canvas stands in the scene: what lies in front of it hides it, but it writes no depth of
+    // its own, so its graphics blend in sibling order.
+    bool depthTested = canvas.renderMode == RenderMode::WorldSpace && view.camera != nullptr;
+    if (depthTested) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    }
     mImpl->program.use();
     mImpl->program.set("uProjection", projection);
     mImpl->program.set("uTexture", 0);
@@ -167,6 +175,10 @@ void UIRenderer::draw(const UIMesh& mesh, const Canvas& canvas, const RenderView
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
     }
     glDisable(GL_SCISSOR_TEST);
+    if (depthTested) {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+    }
     glBindVertexArray(0);
     glUseProgram(0);
 }

@@ -1,3 +1,5 @@
+// Sections: texture sampling and shading · gathering the visible triangles · framing · floor shadow ·
+// rasterising (opaque with a depth buffer, then see-through back to front) · downsampling.
 #include "tools/democatalogue/SoftwareRasteriser.h"
 
 #include <algorithm>

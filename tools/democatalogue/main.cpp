@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <pthread.h>
 #include <thread>
@@ -29,7 +30,7 @@ int serve(const ServerOptions& options) {
         std::fprintf(stderr, "democatalogue: %s\n", error.c_str());
         return 1;
     }
-    std::printf("CA file: %s%s\n", server.certificate().certificateFile.c_str(),
+    std::printf("CA file: %s%s\n", std::filesystem::absolute(server.certificate().certificateFile).c_str(),
                 server.certificate().created ? " (new)" : "");
     std::printf("Feed: %s%s?scope=onlyProductsWithModels\n", server.publicUrl().c_str(),
                 DemoServer::FEED_PATH);

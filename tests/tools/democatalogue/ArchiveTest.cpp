@@ -1,3 +1,5 @@
+// Sections: reading an asset back from a .glb · the reference and material fields checked · variants on
+// disk · references · root components · simulation per product kind · the Khronos validator.
 #include "tests/tools/democatalogue/TestCatalogue.h"
 #include "tools/democatalogue/CatalogueGenerator.h"
 #include "tools/democatalogue/ProductCatalogue.h"

@@ -329,7 +329,7 @@ private:
 // --- The scene ------------------------------------------------------------------------------------------
 
 void buildUiGallery(engine::Scene& scene) {
-    if (auto* application = engine::Application::current()) {
+    if (auto* application = engine::Application::tryCurrent()) {
         ui::UISystem::install(*application);
     }
     Node* services = scene.createRoot("Services");

@@ -1,3 +1,6 @@
+// Sections: lookups and helpers, idle and touch-simulation settings, start, the frame (gate, classification,
+// timers, gesture, shake, idle), touch handler, mouse handler, gesture steps, the safe-zone pointer-down.
+
 #include "app/viewer/InputManager.h"
 
 #include "app/viewer/CameraManager.h"

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,25 +49,32 @@ std::vector<fsys::path> generatedTrackingArchives(const fsys::path& folder) {
 // Every tracking antenna of the demo catalogue, loaded from its archive, turns from rest onto the default
 // satellite and the outermost band satellites of the main scene and holds each under the heavy sea.
 TEST(DemoArchives, TrackingAntennasReachAndHoldTheSceneSatellitesUnderTheHeavySea) {
-    const fsys::path folder = fsys::temp_directory_path() / "showcase-sim-demo-archives";
-    const auto archives = generatedTrackingArchives(folder);
-    if (archives.empty()) {
+    const fsys::path folder =
+        fsys::temp_directory_path() / ("showcase-sim-demo-archives-" + std::to_string(::getpid()));
+    const auto paths = generatedTrackingArchives(folder);
+    if (paths.empty()) {
         GTEST_SKIP() << "the demo catalogue generator is not built";
     }
+    // Read at once: the simulation below takes a while, and the files are not needed after opening.
+    std::vector<std::pair<fsys::path, std::shared_ptr<engine::ModelArchive>>> archives;
+    for (const fsys::path& path : paths) {
+        auto archive = engine::ModelArchive::openFile(path);
+        ASSERT_TRUE(archive) << path << ": " << archive.error();
+        archives.emplace_back(path, *archive);
+    }
+    fsys::remove_all(folder);
     engine::ComponentRegistry registry;
     app::registerSimulationComponents(registry);
     int tracked = 0;
-    for (const fsys::path& path : archives) {
-        auto archive = engine::ModelArchive::openFile(path);
-        ASSERT_TRUE(archive) << path;
-        for (const std::string& name : (*archive)->assetNames()) {
+    for (auto& [path, archive] : archives) {
+        for (const std::string& name : archive->assetNames()) {
             for (int satellite : {0, 1, 6}) {
                 engine::Application app;
                 engine::LogCapture quiet; // unknown viewer components are logged and skipped
                 app::SimulationHost::reset();
                 engine::Scene* scene = app.scenes().createScene("Main");
                 app::addSimulationNodes(*scene, false);
-                Node* tmpl = (*archive)->loadAsset(name, registry);
+                Node* tmpl = archive->loadAsset(name, registry);
                 ASSERT_NE(tmpl, nullptr);
                 if (tmpl->getComponentInChildren<app::AimControl>(true) == nullptr ||
                     tmpl->getComponentInChildren<engine::AimSolver>(true) == nullptr) {
@@ -117,9 +125,8 @@ TEST(DemoArchives, TrackingAntennasReachAndHoldTheSceneSatellitesUnderTheHeavySe
                 app.scenes().unloadAll();
             }
         }
-        (*archive)->unload();
+        archive->unload();
     }
     EXPECT_GT(tracked, 0);
     app::SimulationHost::reset();
-    fsys::remove_all(folder);
 }

@@ -296,6 +296,9 @@ public:
     TweenRoutines tweens;
 
     engine::Routine play() {
+        // One frame first, so that every widget has started (the spinner stops itself when it starts,
+        // and components of a loaded scene start in scene order, not in the order they were added).
+        co_await engine::NextFrame{};
         startRoutine(tweens.LoopFloat(
             0.05f, 1.0f, 2.0f, [this](float v) { progress->setFillAmount(v); }, nullptr));
         looking->StartSpinning();

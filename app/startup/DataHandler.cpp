@@ -102,8 +102,25 @@ void DataHandler::SaveModelData(const ModelInfo& modelInfo) {
         Log::warning("Model record not written: the SKU \"" + modelInfo.sku + "\" is not a plain file name");
         return;
     }
-    if (auto written = fs::writeAtomic(recordPath(modelInfo.sku), modelInfo.serialize()); !written) {
+    // A sync rewrites every known record; one that did not change keeps its file (a durable write each is
+    // what makes a large catalogue slow to sync).
+    const fs::Path path = recordPath(modelInfo.sku);
+    const std::string bytes = modelInfo.serialize();
+    if (auto current = fs::readAll(path); current && *current == bytes) {
+        return;
+    }
+    auto written = mRecordBatch ? fs::writeReplacing(path, bytes) : fs::writeAtomic(path, bytes);
+    if (!written) {
         Log::warning("Model record not written: " + written.error());
+    }
+}
+
+void DataHandler::endRecordBatch() {
+    if (mRecordBatch) {
+        mRecordBatch = false;
+        if (auto synced = fs::syncFileSystem(folder(modelDataFolder)); !synced) {
+            Log::warning(synced.error());
+        }
     }
 }
 

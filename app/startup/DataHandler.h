@@ -49,6 +49,10 @@ public:
     // Records.
     void Initialize();
     void SaveModelData(const ModelInfo& modelInfo);
+    // Between these, record files are replaced without waiting for the disk each time; the end waits once
+    // for the whole batch (a sync of thousands of records would otherwise take minutes).
+    void beginRecordBatch() { mRecordBatch = true; }
+    void endRecordBatch();
     void UpdateModelData(ModelInfo& modelInfo, int newSize, bool updateNow);
     // Appends the record to modelData and returns it; nothing when the file cannot be read (it is then
     // skipped with a warning).
@@ -91,6 +95,7 @@ private:
 
     AliveToken mAlive;
     engine::ScopedConnection mArchiveLoaded;
+    bool mRecordBatch = false;
 };
 
 } // namespace app

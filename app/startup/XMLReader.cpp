@@ -167,6 +167,7 @@ void XMLReader::processCatalog(const Catalog& catalog, bool clean, const DataCom
     const std::string platform = toString(DeviceInfo::Os);
     const fs::Path folder = fs::persistentDataPath() / modelDataFolder;
     std::unordered_set<std::string> skus;
+    data->beginRecordBatch();
 
     for (const Product& product : catalog.Products) {
         // Both names become file names; one that could leave its folder is never used.
@@ -220,6 +221,7 @@ void XMLReader::processCatalog(const Catalog& catalog, bool clean, const DataCom
             (void)fs::deleteFile(file);
         }
     }
+    data->endRecordBatch();
     OnDataCompleted(clean);
 }
 

@@ -128,6 +128,42 @@ Status writeAtomic(const Path& path, std::string_view bytes) {
     return {};
 }
 
+Status writeReplacing(const Path& path, std::string_view bytes) {
+    Path folder = path.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    Path temp = folder / (path.filename().string() + temporarySuffix());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return Status::failure(errnoText("cannot create", temp));
+    }
+    bool written = writeFully(fd, bytes);
+    std::string failure = written ? "" : errnoText("cannot write", temp);
+    ::close(fd);
+    if (!written) {
+        ::unlink(temp.c_str());
+        return Status::failure(failure);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        failure = errnoText("cannot replace", path);
+        ::unlink(temp.c_str());
+        return Status::failure(failure);
+    }
+    return {};
+}
+
+Status syncFileSystem(const Path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return Status::failure(errnoText("cannot open", path));
+    }
+    int result = ::syncfs(fd);
+    std::string failure = result == 0 ? "" : errnoText("cannot sync", path);
+    ::close(fd);
+    return result == 0 ? Status{} : Status::failure(failure);
+}
+
 std::vector<Path> listFiles(const Path& folder, std::string_view pattern) {
     std::vector<Path> out;
     std::string suffix;

@@ -23,6 +23,13 @@ Status deleteFolder(const Path& path);
 // synced, then renamed over the target, and the folder is synced so the rename survives a power cut.
 Status writeAtomic(const Path& path, std::string_view bytes);
 
+// Like writeAtomic, but without waiting for the data to reach the disk: readers see the old file or the
+// new one, never a mix, yet after a power cut either may be there (or an empty file). For files that can
+// be rebuilt, written in batches; syncFileSystem() then makes the whole batch durable at once.
+Status writeReplacing(const Path& path, std::string_view bytes);
+// Waits until everything written to the file system that holds path has reached the disk.
+Status syncFileSystem(const Path& path);
+
 // Files of a folder (not recursive) whose names match a pattern of the form "*.ext" or "*"; full paths in
 // ordinal order, so load orders are the same on every run.
 [[nodiscard]] std::vector<Path> listFiles(const Path& folder, std::string_view pattern);

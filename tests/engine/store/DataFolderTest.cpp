@@ -1,7 +1,9 @@
 #include "engine/store/FileSystem.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace fs = engine::fs;
 
@@ -49,4 +51,18 @@ TEST(DataFolder, SetPathWinsOverTheXdgDefault) {
     } else {
         ::unsetenv("XDG_DATA_HOME");
     }
+}
+
+TEST(DataFolder, BatchWritesReplaceWholeFilesAndSyncOnce) {
+    auto dir = std::filesystem::temp_directory_path() / ("showcase-test-batch-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(fs::writeReplacing(dir / "r.dat", "first version"));
+    ASSERT_TRUE(fs::writeReplacing(dir / "r.dat", "second"));
+    EXPECT_EQ(*fs::readAll(dir / "r.dat"), "second");
+    EXPECT_EQ(fs::listFiles(dir, "*").size(), 1U) << "no temporary file is left behind";
+    EXPECT_FALSE(fs::writeReplacing(dir / "missing" / "r.dat", "x"));
+    EXPECT_TRUE(fs::syncFileSystem(dir));
+    EXPECT_FALSE(fs::syncFileSystem(dir / "missing"));
+    std::filesystem::remove_all(dir);
 }

@@ -130,9 +130,10 @@ ArchiveCache::ArchiveCache(fs::Path folder) {
 }
 
 ArchiveCache::~ArchiveCache() {
+    // Requests still in flight are left to the HTTP client, which may already be gone at exit; their
+    // callbacks see mAlive expire and do nothing.
     for (auto& load : mLoads) {
         load->mShared->cancelled = true;
-        load->mShared->http.cancel();
     }
     for (auto& worker : mWorkers) {
         worker.wait();

@@ -129,6 +129,19 @@ TEST_F(AssetBundleTest, DesktopPathDownloadsOnceThenLoadsTheCachedVersion) {
     EXPECT_EQ(server.hits("/files/Mast_1-4_v2.glb"), 1) << "a cached version makes no request";
 }
 
+TEST_F(AssetBundleTest, AndroidLoadsTheDownloadedFileThroughAFileUrl) {
+    app::DeviceInfo::Os = app::OS::Android;
+    app::DeviceInfo::Device = app::Device::Android;
+    const std::string bytes = archiveBytes("Dome");
+    serve("/Dome.glb", bytes);
+    api->DownloadAssetBundle(record("Dome", 4, "/Dome.glb"));
+    const bool settled = settle();
+    app::DeviceInfo::Device = app::Device::UWP;
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(completed, std::vector<std::string>{"Dome:" + std::to_string(bytes.size())});
+    EXPECT_TRUE(cache().isCached("Dome", 4));
+}
+
 TEST_F(AssetBundleTest, FailuresCarryTheNameAndLeaveNothingLoaded) {
     auto cut = answer("");
     cut.dropAtOnce = true;

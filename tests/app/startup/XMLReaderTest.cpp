@@ -128,6 +128,28 @@ TEST_F(FeedProcessing, CreatesRecordsFromTheEntriesOfThisPlatform) {
     EXPECT_TRUE(exists("xmldata.xml"));
 }
 
+TEST_F(FeedProcessing, ArchivesComeFromTheEntryNamedLikeThisPlatform) {
+    struct Case {
+        OS os;
+        const char* archive;
+    };
+    const Case cases[] = {{OS::iOS, "https://cdn.test/I_1-4_v1.glb"},
+                          {OS::Android, "https://cdn.test/A_1-4_v1.glb"},
+                          {OS::Windows, "https://cdn.test/W_1-4_v1.glb"}};
+    const std::string models =
+        model("iOS", {"https://cdn.test/I_1-4_v1.glb", "https://cdn.test/p.png"}) +
+        model("Android", {"https://cdn.test/A_1-4_v1.glb"}) +
+        model("Windows", {"https://cdn.test/W_1-4_v1.glb"}) +
+        model("windows", {"https://cdn.test/X_1-4_v9.glb"}); // names are case-sensitive
+    for (const auto& c : cases) {
+        DeviceInfo::Os = c.os;
+        std::filesystem::remove(DataHandler::recordPath("P"));
+        ASSERT_TRUE(sync(feed({{"P", "P", models}})));
+        EXPECT_EQ(record("P")->urlPath, c.archive) << toString(c.os);
+        EXPECT_EQ(record("P")->picturePath, "https://cdn.test/p.png") << toString(c.os);
+    }
+}
+
 TEST_F(FeedProcessing, KnownRecordKeepsItsNamesAndLosesOutdatedPictures) {
     auto picture = [](const char* lastModified) {
         return model(

@@ -110,6 +110,9 @@ void XMLReader::onServerResponse(const engine::HttpResponse& response,
         break;
     case engine::HttpOutcome::Error:
         Log::warning("Server Error: " + response.statusText);
+        // The status text is empty when no response came; the transport's reason (a refused certificate,
+        // a refused address) is what tells a user what to fix.
+        Log::info("The catalogue feed request failed: " + response.errorText);
         break;
     case engine::HttpOutcome::Aborted:
         break;

@@ -209,6 +209,22 @@ TEST(Archives, RootsCarryIsolationAndProductInformation) {
     }
 }
 
+// An app that ranks wrongly loads a superseded archive, which says so in its details.
+TEST(Archives, OnlyTheNewestFittingVariantIsNotMarkedSuperseded) {
+    const std::string label = ProductCatalogue::formatLabel(SHOWCASE_ENGINE_VERSION);
+    for (const auto& file : archiveFiles()) {
+        const ProductSpec* product = productOf(file);
+        ASSERT_NE(product, nullptr) << file;
+        const json doc = test::glbDocument(test::readBytes(file));
+        const ArchiveAsset asset(doc, doc["scenes"][0]["nodes"][0].get<int>());
+        const std::string details = asset.component(asset.root(), "ProductInformation")->at("productDetails");
+        const bool superseded = details.find("(superseded archive)") != std::string::npos;
+        const std::string newest = ProductCatalogue::archiveFileName(
+            *product, ProductCatalogue::newestFitting(*product, label), ".glb");
+        EXPECT_EQ(superseded, file.filename() != newest) << file.filename();
+    }
+}
+
 // What each kind of product must carry for the product view to offer its switches.
 TEST(Archives, ProductsCarryTheSimulationOfTheirKind) {
     for (const auto& file : archiveFiles()) {

@@ -7,6 +7,7 @@
 #include "tools/democatalogue/SatelliteModels.h"
 #include "tools/democatalogue/SoftwareRasteriser.h"
 
+#include <algorithm>
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -95,11 +96,19 @@ bool CatalogueGenerator::generate(const std::filesystem::path& folder, const Gen
     std::set<std::filesystem::path> written;
     const std::string label = ProductCatalogue::formatLabel(options.engineVersion);
 
-    // Pictures are the slow part: one render per product, side by side.
-    std::vector<std::future<Pictures>> pictures;
-    for (const ProductSpec& product : products) {
-        pictures.push_back(
-            std::async(std::launch::async, renderPictures, std::cref(product), std::cref(options)));
+    // Pictures are the slow part: renders run side by side, a few at a time, since each holds a supersampled
+    // frame of some tens of megabytes.
+    constexpr std::size_t PARALLEL_RENDERS = 4;
+    std::vector<Pictures> pictures;
+    for (std::size_t first = 0; first < products.size(); first += PARALLEL_RENDERS) {
+        std::vector<std::future<Pictures>> batch;
+        for (std::size_t i = first; i < std::min(products.size(), first + PARALLEL_RENDERS); ++i) {
+            batch.push_back(
+                std::async(std::launch::async, renderPictures, std::cref(products[i]), std::cref(options)));
+        }
+        for (auto& f : batch) {
+            pictures.push_back(f.get());
+        }
     }
 
     for (const ProductSpec& product : products) {
@@ -117,7 +126,7 @@ bool CatalogueGenerator::generate(const std::filesystem::path& folder, const Gen
         }
     }
     for (std::size_t i = 0; i < products.size(); ++i) {
-        const Pictures p = pictures[i].get();
+        const Pictures& p = pictures[i];
         const std::string file = products[i].archiveName + ".png";
         if (p.full.empty() || p.small.empty()) {
             error = "cannot encode the picture of " + products[i].name;

@@ -411,12 +411,13 @@ AntennaNodes buildAntenna(AssetModel& model, int parent, const AntennaOptions& o
 }
 
 void addJointComponents(AssetModel& model, const AntennaNodes& nodes, bool crossLevel) {
-    // Azimuth turns freely; the sweep still uses its limits. Elevation points up with negative angles.
+    // Azimuth turns freely; its limits only shape the demonstration sweep, which stays short enough to
+    // watch. Elevation points up with negative angles.
     json& az = model.addComponent(nodes.joints[0], "RealIKJoint");
     az["Axis"] = toJson(glm::vec3{0, 1, 0});
     az["Constrained"] = false;
-    az["MinAngle"] = -180.0f;
-    az["MaxAngle"] = 180.0f;
+    az["MinAngle"] = -120.0f;
+    az["MaxAngle"] = 120.0f;
     std::size_t next = 1;
     if (crossLevel) {
         json& cl = model.addComponent(nodes.joints[next++], "RealIKJoint");

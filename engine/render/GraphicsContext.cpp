@@ -24,8 +24,20 @@ GraphicsContext* GraphicsContext::current() {
     return sCurrent;
 }
 
+void GraphicsContext::releaseOther() {
+    if (sCurrent != nullptr && sCurrent != this) {
+        sCurrent->doneCurrent();
+    }
+}
+
 void GraphicsContext::markCurrent() {
     sCurrent = this;
+}
+
+void GraphicsContext::markDone() {
+    if (sCurrent == this) {
+        sCurrent = nullptr;
+    }
 }
 
 void GraphicsContext::retire() {

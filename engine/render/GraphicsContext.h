@@ -16,7 +16,11 @@ public:
     GraphicsContext& operator=(const GraphicsContext&) = delete;
     virtual ~GraphicsContext();
 
+    // Makes this the thread's context. Another context of ours that is current is released first: a thread
+    // cannot switch between an EGL and a GLX context directly.
     virtual bool makeCurrent() = 0;
+    // Leaves the thread without this context.
+    virtual void doneCurrent() {}
     // True when there is a window back buffer to present to; false for offscreen-only contexts.
     [[nodiscard]] virtual bool hasWindow() const { return false; }
     virtual void swapBuffers() {}
@@ -31,7 +35,10 @@ public:
     [[nodiscard]] static GraphicsContext* current();
 
 protected:
+    // Releases another current context; subclasses call it at the start of makeCurrent().
+    void releaseOther();
     void markCurrent();
+    void markDone();
     // Subclasses call this before destroying the native context so that GPU slots stop deleting into it.
     void retire();
 

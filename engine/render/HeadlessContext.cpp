@@ -120,7 +120,9 @@ HeadlessContext::~HeadlessContext() {
     retire();
     Native& n = *mNative;
     if (n.display != EGL_NO_DISPLAY) {
-        eglMakeCurrent(n.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (n.context != EGL_NO_CONTEXT && eglGetCurrentContext() == n.context) {
+            eglMakeCurrent(n.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        }
         if (n.surface != EGL_NO_SURFACE) {
             eglDestroySurface(n.display, n.surface);
         }
@@ -133,11 +135,20 @@ HeadlessContext::~HeadlessContext() {
 
 bool HeadlessContext::makeCurrent() {
     const Native& n = *mNative;
+    if (GraphicsContext::current() == this && eglGetCurrentContext() == n.context) {
+        return true;
+    }
+    releaseOther();
     if (eglMakeCurrent(n.display, n.surface, n.surface, n.context) != EGL_TRUE) {
         return false;
     }
     markCurrent();
     return true;
+}
+
+void HeadlessContext::doneCurrent() {
+    eglMakeCurrent(mNative->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    markDone();
 }
 
 void HeadlessContext::resize(int width, int height) {

@@ -28,6 +28,7 @@ public:
     bool poll() override { return true; }
 
     bool makeCurrent() override;
+    void doneCurrent() override;
     [[nodiscard]] int drawableWidth() const override { return mOptions.width; }
     [[nodiscard]] int drawableHeight() const override { return mOptions.height; }
     // Changes the size the screen reports (the framebuffers follow at the next render).

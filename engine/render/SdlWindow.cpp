@@ -14,10 +14,14 @@ Result<std::unique_ptr<SdlWindow>> failure(const std::string& what) {
 } // namespace
 
 Result<std::unique_ptr<SdlWindow>> SdlWindow::create(const WindowOptions& options) {
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    // SDL makes GL contexts current while it sets up (an extension probe, then the window's own); a thread
+    // cannot go to GLX with an EGL context still current.
+    w->releaseOther();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return failure("no video");
     }
-    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->mVideo = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -59,6 +63,9 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::create(const WindowOptions& option
 }
 
 SdlWindow::~SdlWindow() {
+    if (GraphicsContext::current() == this) {
+        doneCurrent();
+    }
     retire();
     if (mContext != nullptr) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
@@ -66,7 +73,9 @@ SdlWindow::~SdlWindow() {
     if (mWindow != nullptr) {
         SDL_DestroyWindow(mWindow);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (mVideo) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
 }
 
 void SdlWindow::refreshSize() {
@@ -121,11 +130,20 @@ void SdlWindow::present() {
 }
 
 bool SdlWindow::makeCurrent() {
+    if (GraphicsContext::current() == this && SDL_GL_GetCurrentContext() == mContext) {
+        return true;
+    }
+    releaseOther();
     if (SDL_GL_MakeCurrent(mWindow, static_cast<SDL_GLContext>(mContext)) != 0) {
         return false;
     }
     markCurrent();
     return true;
+}
+
+void SdlWindow::doneCurrent() {
+    SDL_GL_MakeCurrent(mWindow, nullptr);
+    markDone();
 }
 
 void SdlWindow::swapBuffers() {

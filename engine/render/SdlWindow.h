@@ -45,6 +45,7 @@ public:
     [[nodiscard]] bool minimised() const override { return mMinimised; }
 
     bool makeCurrent() override;
+    void doneCurrent() override;
     [[nodiscard]] bool hasWindow() const override { return true; }
     void swapBuffers() override;
     [[nodiscard]] int drawableWidth() const override { return mDrawableWidth; }
@@ -62,6 +63,7 @@ private:
 
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr; // SDL_GLContext
+    bool mVideo = false;      // SDL's video part was started for this window
     bool mMinimised = false;
     int mDrawableWidth = 0;
     int mDrawableHeight = 0;

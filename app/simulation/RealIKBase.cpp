@@ -181,7 +181,9 @@ void RealIKBase::StopTesting() {
 
 engine::Routine RealIKBase::sweep() {
     active = false;
-    co_await engine::Until{[this] { return deactivated; }};
+    // A named wait rather than a temporary in the co_await: this compiler destroys such temporaries twice.
+    engine::Until atRest{[this] { return deactivated; }};
+    co_await atRest;
     testing = true;
     for (;;) {
         co_await engine::EndOfFrame{};

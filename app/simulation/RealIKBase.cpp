@@ -181,7 +181,8 @@ void RealIKBase::StopTesting() {
 
 engine::Routine RealIKBase::sweep() {
     active = false;
-    // A named wait rather than a temporary in the co_await: this compiler destroys such temporaries twice.
+    // A named wait rather than a temporary inside the co_await: GCC 12 mishandles the lifetime of such a
+    // temporary when its lambda owns resources (a use after free under the address sanitizer).
     engine::Until atRest{[this] { return deactivated; }};
     co_await atRest;
     testing = true;

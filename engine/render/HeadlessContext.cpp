@@ -112,7 +112,9 @@ Result<std::unique_ptr<HeadlessContext>> HeadlessContext::create(const HeadlessO
         return Result<std::unique_ptr<HeadlessContext>>::failure(eglErrorText("eglMakeCurrent"));
     }
     Screen::setSize(options.width, options.height);
-    Screen::setDpi(options.dpi);
+    if (options.dpi > 0.0f) {
+        Screen::setDpi(options.dpi);
+    }
     return Result<std::unique_ptr<HeadlessContext>>(std::move(ctx));
 }
 

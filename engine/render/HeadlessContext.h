@@ -11,7 +11,7 @@ namespace engine {
 struct HeadlessOptions {
     int width = 1280;
     int height = 720;
-    float dpi = 96.0f;
+    float dpi = 0.0f; // 0 keeps the density already set (SystemInfo)
     // Mesa's software rasteriser (llvmpipe) even where a GPU exists, so screenshots are the same everywhere.
     bool forceSoftware = true;
 };

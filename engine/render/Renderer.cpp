@@ -209,7 +209,6 @@ bool Renderer::Impl::ensureContext() {
     HeadlessOptions ho;
     ho.width = Screen::width();
     ho.height = Screen::height();
-    ho.dpi = Screen::dpi();
     auto made = HeadlessContext::create(ho);
     if (!made) {
         Log::error("Renderer: no offscreen OpenGL context: " + made.error());

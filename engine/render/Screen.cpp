@@ -1,79 +1,46 @@
 #include "engine/render/Screen.h"
 
+#include "engine/core/SystemInfo.h"
+
 #include <algorithm>
 
 namespace engine {
 
 namespace {
-struct State {
-    int width = 1280;
-    int height = 720;
-    float dpi = Screen::DEFAULT_DPI;
-    bool overridden = false;
-    int overrideWidth = 0;
-    int overrideHeight = 0;
-    float overrideDpi = 0.0f;
-};
-State& state() {
-    static State s;
-    return s;
-}
+// The size of a capture in progress (0: none).
+int sScopedWidth = 0;
+int sScopedHeight = 0;
 } // namespace
 
 int Screen::width() {
-    return state().overridden ? state().overrideWidth : state().width;
+    return sScopedWidth > 0 ? sScopedWidth : SystemInfo::screenWidth();
 }
+
 int Screen::height() {
-    return state().overridden ? state().overrideHeight : state().height;
+    return sScopedHeight > 0 ? sScopedHeight : SystemInfo::screenHeight();
 }
+
 float Screen::dpi() {
-    const State& s = state();
-    return s.overridden && s.overrideDpi > 0.0f ? s.overrideDpi : s.dpi;
+    return SystemInfo::screenDpi();
 }
 
 void Screen::setSize(int width, int height) {
-    state().width = std::max(1, width);
-    state().height = std::max(1, height);
+    SystemInfo::setScreenSize(std::max(1, width), std::max(1, height));
 }
 
 void Screen::setDpi(float dpi) {
-    state().dpi = dpi > 0.0f ? dpi : DEFAULT_DPI;
-}
-
-void Screen::setOverride(int width, int height, float dpi) {
-    State& s = state();
-    s.overridden = true;
-    s.overrideWidth = std::max(1, width);
-    s.overrideHeight = std::max(1, height);
-    s.overrideDpi = dpi;
-}
-
-void Screen::clearOverride() {
-    state().overridden = false;
-}
-bool Screen::overridden() {
-    return state().overridden;
+    SystemInfo::setScreenDpi(dpi > 0.0f ? dpi : DEFAULT_DPI);
 }
 
 Screen::ScopedSize::ScopedSize(int width, int height)
-    : mWidth(state().width), mHeight(state().height), mOverridden(state().overridden),
-      mOverrideWidth(state().overrideWidth), mOverrideHeight(state().overrideHeight) {
-    State& s = state();
-    if (s.overridden) {
-        s.overrideWidth = std::max(1, width);
-        s.overrideHeight = std::max(1, height);
-    } else {
-        setSize(width, height);
-    }
+    : mPreviousWidth(sScopedWidth), mPreviousHeight(sScopedHeight) {
+    sScopedWidth = std::max(1, width);
+    sScopedHeight = std::max(1, height);
 }
 
 Screen::ScopedSize::~ScopedSize() {
-    State& s = state();
-    s.width = mWidth;
-    s.height = mHeight;
-    s.overridden = mOverridden;
-    s.overrideWidth = mOverrideWidth;
-    s.overrideHeight = mOverrideHeight;
+    sScopedWidth = mPreviousWidth;
+    sScopedHeight = mPreviousHeight;
 }
 
 } // namespace engine

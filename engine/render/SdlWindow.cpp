@@ -51,12 +51,11 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::create(const WindowOptions& option
     } else if (!options.vsync) {
         SDL_GL_SetSwapInterval(0);
     }
+    // Only a density the display reports replaces the one set (a --dpi option, or the default).
     float ddpi = 0.0f;
     const int display = SDL_GetWindowDisplayIndex(w->mWindow);
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) {
         Screen::setDpi(ddpi);
-    } else {
-        Screen::setDpi(Screen::DEFAULT_DPI);
     }
     w->refreshSize();
     return Result<std::unique_ptr<SdlWindow>>(std::move(w));

@@ -28,7 +28,7 @@ struct WindowOptions {
 // application's platform backend, poll() drains SDL's event queue once per frame:
 //   - the window's close button (or SDL_QUIT) makes poll() return false, which ends the loop;
 //   - minimising asks the application to pause, restoring to resume (Application::requestPause);
-//   - size changes update Screen to the new drawable size (unless a simulated screen overrides it);
+//   - size changes update Screen (SystemInfo's screen size) to the new drawable size;
 //   - every event, these included, then goes to the listeners, in the order they were added. The input
 //     backend may instead watch SDL's queue itself (SdlInput::install); both see every event.
 // present() swaps the buffers; the application paces frames to its target frame rate.

@@ -60,7 +60,6 @@ protected:
         if (sharedContext() == nullptr) {
             GTEST_SKIP() << "no EGL context";
         }
-        Screen::clearOverride();
         Screen::setSize(W, H);
         renderer = std::make_unique<Renderer>(sharedContext());
     }

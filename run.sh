@@ -11,8 +11,9 @@ cd "$(dirname "$0")"
 export CC=${CC:-clang} CXX=${CXX:-clang++}
 
 BUILD=build-release
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHOWCASE_TESTS=OFF >"$BUILD.configure.log" 2>&1 \
-    || { cat "$BUILD.configure.log"; exit 1; }
+mkdir -p "$BUILD"
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHOWCASE_TESTS=OFF >"$BUILD/configure.log" 2>&1 \
+    || { cat "$BUILD/configure.log"; exit 1; }
 ninja -C "$BUILD" showcase democatalogue
 
 DEMO=${SHOWCASE_DEMO_DIR:-$PWD/demo-data}

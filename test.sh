@@ -10,8 +10,9 @@ export CC=${CC:-clang} CXX=${CXX:-clang++}
 
 BUILD=${SHOWCASE_TEST_BUILD:-build-asan}
 JOBS=$(nproc)
+mkdir -p "$BUILD"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHOWCASE_SANITIZE=ON -DSHOWCASE_TESTS=ON \
-    -DCMAKE_CXX_FLAGS="-O1" >"$BUILD.configure.log" 2>&1 || { cat "$BUILD.configure.log"; exit 1; }
+    -DCMAKE_CXX_FLAGS="-O1" >"$BUILD/configure.log" 2>&1 || { cat "$BUILD/configure.log"; exit 1; }
 ninja -C "$BUILD" -j "$JOBS"
 
 # Mesa, fontconfig and GTK keep process-lifetime allocations that LeakSanitizer would report as leaks.

@@ -233,6 +233,12 @@ float AimSolver::errorDegrees() const {
 void AimSolver::solve(float deltaTime) {
     mLastIterations = 0;
     if (!captureLinks()) {
+        if (!mWarned && !joints.empty()) {
+            mWarned = true;
+            Log::warning(
+                "AimSolver::solve(): each joint must lie below the one before it and the aim node below "
+                "the last joint; the solver leaves the chain alone until the chain is set up so");
+        }
         return;
     }
     const int n = mJointCount;

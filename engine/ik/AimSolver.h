@@ -99,6 +99,7 @@ private:
 
     Vec3 mTarget{0.0f};
     int mLastIterations = 0;
+    bool mWarned = false;
     int mJointCount = 0;
     glm::dmat4 mBase{1.0};
     std::array<glm::dmat4, MAX_JOINTS> mLinks{};

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -187,4 +188,17 @@ TEST_F(AimSolverTest, EnablingReadsTheJointAnglesThatOthersSet) {
     p.solver->setEnabled(true);
     EXPECT_NEAR(p.solver->joints[0].angle, -10.0f, 1e-3f);
     EXPECT_NEAR(p.solver->joints[2].angle, -20.0f, 1e-3f);
+}
+
+TEST_F(AimSolverTest, ChainOutOfOrderIsLeftAloneWithAWarning) {
+    Pedestal p;
+    p.solver->setEnabled(false);
+    std::swap(p.solver->joints[1], p.solver->joints[2]);
+    p.solver->setTargetPosition(p.targetFor(30, 0, -30));
+    p.pose(0, 0, 0);
+    LogCapture log;
+    p.solver->solve(1.0f / 60.0f);
+    p.solver->solve(1.0f / 60.0f);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(math::approxEqual(p.azimuth->transform.localRotation(), Quat(1, 0, 0, 0)));
 }

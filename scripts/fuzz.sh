@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for the given number of seconds (default 5).
+# Builds the libFuzzer targets with clang (the code under test instrumented for coverage) and runs each for the given number of seconds (default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-5}
 BUILD=build-fuzz
 mkdir -p "$BUILD"
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHOWCASE_TESTS=OFF \
-    -DSHOWCASE_TOOLS=OFF -DSHOWCASE_FUZZ=ON >"$BUILD/configure.log" 2>&1 || { cat "$BUILD/configure.log"; exit 1; }
+    -DSHOWCASE_TOOLS=OFF -DSHOWCASE_FUZZ=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >"$BUILD/configure.log" 2>&1 || { cat "$BUILD/configure.log"; exit 1; }
 ninja -C "$BUILD" -j "$(nproc)"
 status=0
 for target in "$BUILD"/fuzz/fuzz_*; do

@@ -348,3 +348,48 @@ TEST_F(RenderTest, CaptureOfAnotherSizeLeavesTheScreenAlone) {
     EXPECT_NEAR(cam->aspect(), static_cast<float>(W) / H, 1e-5f);
     EXPECT_FALSE(renderer->capture(0, 10).ok());
 }
+
+TEST_F(RenderTest, MetallicAndSmoothnessShapeTheHighlight) {
+    addCamera(BG);
+    renderer->lighting.defaultLights = false;
+    renderer->lighting.environment = 0.0f;
+    renderer->lighting.sky = renderer->lighting.ground = {0.05f, 0.05f, 0.05f, 1.0f};
+    Node* lightNode = Node::create("Light");
+    lightNode->transform.setEulerAngles({10, -10, 0});
+    lightNode->addComponent<Light>()->intensity = 1.0f;
+    MeshRenderer* ball = addMesh(Primitives::sphere(1.2f, 48), material({0.8f, 0.2f, 0.2f, 1}));
+
+    // The brightest pixel of the ball.
+    auto peak = [&] {
+        const Image img = shot();
+        Rgb best;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                if (pixel(img, x, y).brightness() > best.brightness()) {
+                    best = pixel(img, x, y);
+                }
+            }
+        }
+        return best;
+    };
+    struct Case {
+        float metallic;
+        float smoothness;
+        float light;
+        Rgb peak;
+    } cases[] = {
+        {0.0f, 0.1f, 1.0f, {}}, {0.0f, 0.95f, 1.0f, {}}, {0.0f, 0.6f, 0.3f, {}}, {1.0f, 0.6f, 0.3f, {}}};
+    for (Case& c : cases) {
+        ball->sharedMaterial()->metallic = c.metallic;
+        ball->sharedMaterial()->smoothness = c.smoothness;
+        lightNode->getComponent<Light>()->intensity = c.light;
+        c.peak = peak();
+    }
+    // A smooth surface concentrates the light into a highlight brighter than any a rough one shows.
+    EXPECT_GT(cases[1].peak.brightness(), cases[0].peak.brightness() + 60)
+        << cases[1].peak << " vs " << cases[0].peak;
+    // A plastic's highlight adds white to its colour; a metal's highlight takes the metal's colour.
+    const auto greenShare = [](Rgb c) { return static_cast<float>(c.g) / std::max(1, c.r); };
+    EXPECT_LT(greenShare(cases[3].peak), greenShare(cases[2].peak) - 0.15f)
+        << cases[3].peak << " vs " << cases[2].peak;
+}

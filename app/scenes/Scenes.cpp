@@ -15,7 +15,10 @@ class SplashLoader : public engine::Behaviour<SplashLoader> {
 
     engine::Routine loadMain() {
         auto op = engine::SceneManager::get().loadAsync(MAIN_SCENE, engine::LoadMode::Additive);
-        co_await engine::Until{[op] { return op->isDone; }};
+        // A raw pointer: GCC 12 destroys the temporaries of a co_await operand twice, so the condition must
+        // not own anything (op lives on in this frame).
+        engine::SceneOperation* pending = op.get();
+        co_await engine::Until{[pending] { return pending->isDone; }};
         engine::SceneManager::get().unloadAsync(SPLASH_SCENE);
     }
 };

@@ -35,6 +35,9 @@ engine::Routine Main::launch() {
 }
 
 engine::Routine Main::GetLatestXMLData(bool internetConnectionAvailable) {
+    if (!xmlReader) { // a retry bound in the scene may come before the launch got this far
+        xmlReader = std::make_shared<XMLReader>();
+    }
     isFreshAppRun = engine::Prefs::getInt(VERSION_STAMP_KEY, 0) != xmlReader->versionControlNumber;
     auto forwardError = [](EventType t, EventStatus s, bool ok) {
         EventManager::SendDataEvent(t, s, ok, "");

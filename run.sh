@@ -46,14 +46,15 @@ cat >out/settings.json <<JSON
   "feedUrl": "https://localhost:$PORT/api/satcom/products/v1?scope=onlyProductsWithModels",
   "portalBaseUrl": "https://localhost:$PORT",
   "pingUrl": "https://localhost:$PORT/ping",
-  "caFile": "$CA_FILE"
+  "caFile": "$CA_FILE",
+  "reachability": "reachable"
 }
 JSON
 
 ARGS=(--settings out/settings.json --data-dir "$DEMO/device")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ $# -eq 0 ]; then
     echo "run: no display; running the headless demo tour (out/tour.log, out/screenshots/)"
-    "$BUILD/app/showcase" "${ARGS[@]}" --headless --script scripts/demo-tour.txt \
+    "$BUILD/app/showcase" "${ARGS[@]}" --headless --view ST125KUKA --track --script scripts/demo-tour.txt \
         --screenshot-dir out/screenshots 2>&1 | tee out/tour.log
     exit "${PIPESTATUS[0]}"
 fi

@@ -131,7 +131,8 @@ HeadlessContext::~HeadlessContext() {
         if (n.context != EGL_NO_CONTEXT) {
             eglDestroyContext(n.display, n.context);
         }
-        // The display stays initialised: EGL displays are per process and others may share it.
+        // The display stays initialised: it is shared by every context of the process, and terminating it
+        // would unload the driver, whose process-lifetime allocations then show up as anonymous leaks.
     }
 }
 

@@ -138,7 +138,9 @@ Renderer::Renderer(GraphicsContext* context, RendererOptions options)
 }
 
 Renderer::~Renderer() {
-    mApp->removeSystem(mSystem);
+    if (Application::tryCurrent() == mApp) {
+        mApp->removeSystem(mSystem);
+    }
     if (sCurrent == this) {
         sCurrent = mPrevious;
     }

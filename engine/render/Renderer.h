@@ -71,8 +71,8 @@ public:
     using Pass = std::function<void(const RenderView&)>;
 
     // Registers the renderer in the current application's render step. Without a context, one is made
-    // offscreen (HeadlessContext) the first time something has to be drawn. The renderer must be destroyed
-    // before the application and before the context.
+    // offscreen (HeadlessContext) the first time something has to be drawn. Destroy the renderer before
+    // the context it was given (its GL objects are deleted while that context is still there).
     explicit Renderer(GraphicsContext* context = nullptr, RendererOptions options = {});
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

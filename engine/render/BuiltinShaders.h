@@ -102,8 +102,8 @@ vec3 brdf(vec3 n, vec3 v, vec3 l, vec3 diffuse, vec3 f0, float rough) {
     float k = (rough + 1.0) * (rough + 1.0) / 8.0;
     float G = (nv / (nv * (1.0 - k) + k)) * (nl / (nl * (1.0 - k) + k));
     vec3 F = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
-    vec3 spec = D * G * F / (4.0 * nv * nl + 1e-4);
-    return ((1.0 - F) * diffuse / PI + spec) * nl;
+    vec3 specular = D * G * F / (4.0 * nv * nl + 1e-4);
+    return ((1.0 - F) * diffuse / PI + specular) * nl;
 }
 
 void main() {

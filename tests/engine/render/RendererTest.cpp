@@ -393,3 +393,56 @@ TEST_F(RenderTest, MetallicAndSmoothnessShapeTheHighlight) {
     EXPECT_LT(greenShare(cases[3].peak), greenShare(cases[2].peak) - 0.15f)
         << cases[3].peak << " vs " << cases[2].peak;
 }
+
+TEST_F(RenderTest, SubMeshesDrawWithTheirOwnMaterialSlots) {
+    addCamera(BG);
+    // Two quads in one mesh: the left one is sub-mesh 0, the right one sub-mesh 1.
+    auto left = Primitives::quad(1.0f, 1.0f);
+    auto mesh = std::make_shared<MeshData>(*left);
+    const auto firstCount = static_cast<std::uint32_t>(mesh->indices.size());
+    const auto base = static_cast<std::uint32_t>(mesh->positions.size());
+    for (std::size_t i = 0; i < left->positions.size(); ++i) {
+        mesh->positions[i].x -= 0.6f;
+        mesh->positions.push_back(left->positions[i] + Vec3{0.6f, 0, 0});
+        mesh->normals.push_back(left->normals[i]);
+        mesh->uvs.push_back(left->uvs[i]);
+    }
+    for (std::uint32_t idx : left->indices) {
+        mesh->indices.push_back(base + idx);
+    }
+    mesh->subMeshes = {{0, firstCount, 0}, {firstCount, firstCount, 1}};
+    mesh->recalculateBounds();
+    MeshRenderer* mr = addMesh(mesh, nullptr);
+    mr->setSharedMaterials({material({1, 0, 0, 1}, "Unlit"), material({0, 1, 0, 1}, "Unlit")});
+    const Camera* cam = Camera::allCameras().front();
+    const Vec3 l = cam->worldToScreenPoint({-0.6f, 0, 0});
+    const Vec3 r = cam->worldToScreenPoint({0.6f, 0, 0});
+    const Image img = shot();
+    EXPECT_LE(pixel(img, static_cast<int>(l.x), static_cast<int>(l.y)).distance({255, 0, 0}), 3);
+    EXPECT_LE(pixel(img, static_cast<int>(r.x), static_cast<int>(r.y)).distance({0, 255, 0}), 3);
+}
+
+TEST_F(RenderTest, ChangedTexturePixelsAreUploadedAgain) {
+    addCamera(BG, 2.0f);
+    auto texture = std::make_shared<Texture>(Image::filled(4, 4, 3, 255, 0, 0), "changing");
+    Primitives::picture(nullptr, texture, 1.0f);
+    const struct {
+        Rgb colour;
+        bool inPlace;
+    } steps[] = {{{255, 0, 0}, false}, {{0, 0, 255}, false}, {{0, 255, 0}, true}};
+    for (const auto& s : steps) {
+        if (s.inPlace) {
+            Image& img = texture->editImage();
+            for (std::size_t i = 0; i < img.bytes.size(); i += 3) {
+                img.bytes[i] = static_cast<std::uint8_t>(s.colour.r);
+                img.bytes[i + 1] = static_cast<std::uint8_t>(s.colour.g);
+                img.bytes[i + 2] = static_cast<std::uint8_t>(s.colour.b);
+            }
+        } else {
+            texture->setImage(Image::filled(4, 4, 3, static_cast<std::uint8_t>(s.colour.r),
+                                            static_cast<std::uint8_t>(s.colour.g),
+                                            static_cast<std::uint8_t>(s.colour.b)));
+        }
+        EXPECT_LE(pixel(shot(), W / 2, H / 2).distance(s.colour), 3) << s.colour;
+    }
+}

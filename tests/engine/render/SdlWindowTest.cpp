@@ -17,20 +17,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SHOWCASE_HAS_LSAN 1
-#endif
-#endif
-#if !defined(SHOWCASE_HAS_LSAN) && defined(__SANITIZE_ADDRESS__)
-#define SHOWCASE_HAS_LSAN 1
-#endif
-#if SHOWCASE_HAS_LSAN
-#include <sanitizer/lsan_interface.h>
-#else
-#define SHOWCASE_HAS_LSAN 0
-#endif
-
 using namespace engine;
 
 namespace {
@@ -93,32 +79,12 @@ private:
     bool mReady = false;
 };
 
-// The X and GL client libraries that SDL loads keep allocations for the life of the process. They are
-// built without frame pointers, so the sanitizer's quick stacks cannot name them for the suppressions;
-// what they allocate while the window is made and torn down is left out of leak checking instead.
-struct LeakCheckPause {
-    LeakCheckPause() { pauseLeakChecks(true); }
-    ~LeakCheckPause() { pauseLeakChecks(false); }
-    static void pauseLeakChecks(bool pause) {
-#if SHOWCASE_HAS_LSAN
-        if (pause) {
-            __lsan_disable();
-        } else {
-            __lsan_enable();
-        }
-#else
-        (void)pause;
-#endif
-    }
-};
-
 class SdlWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!x.ready()) {
             GTEST_SKIP() << "no X server (Xvfb) available";
         }
-        LeakCheckPause pause;
         WindowOptions o;
         o.width = 320;
         o.height = 240;
@@ -127,11 +93,6 @@ protected:
         ASSERT_TRUE(made.ok()) << made.error();
         window = made.value().get();
         app.setBackend(std::move(made.value()));
-    }
-
-    void TearDown() override {
-        LeakCheckPause pause;
-        app.setBackend(nullptr);
     }
 
     void push(Uint32 windowEvent) {
@@ -152,7 +113,6 @@ protected:
 TEST_F(SdlWindowTest, OpensAndShowsTheCameraClearColour) {
     EXPECT_EQ(Screen::width(), window->drawableWidth());
     EXPECT_EQ(Screen::height(), window->drawableHeight());
-    LeakCheckPause pause; // the GLX driver's own allocations (the renderer is leak-checked headless)
     Renderer renderer(window);
     app.scenes().createScene("Window");
     auto* cam = Node::create("Camera")->addComponent<Camera>();

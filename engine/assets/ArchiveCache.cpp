@@ -1,6 +1,7 @@
 #include "engine/assets/ArchiveCache.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/HtmlColor.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 
@@ -58,19 +59,6 @@ bool isRemote(std::string_view address) {
     return address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // "file:///a/b%20c.glb" -> "/a/b c.glb"; plain paths stay as they are.
 fs::Path localPath(std::string_view address) {
     if (address.rfind("file://", 0) != 0) {
@@ -80,8 +68,8 @@ fs::Path localPath(std::string_view address) {
     std::string out;
     for (std::size_t i = 0; i < rest.size(); ++i) {
         if (rest[i] == '%' && i + 2 < rest.size()) {
-            const int hi = hexValue(rest[i + 1]);
-            const int lo = hexValue(rest[i + 2]);
+            const int hi = hexDigitValue(rest[i + 1]);
+            const int lo = hexDigitValue(rest[i + 2]);
             if (hi >= 0 && lo >= 0) {
                 out.push_back(static_cast<char>(hi * 16 + lo));
                 i += 2;

@@ -1,5 +1,6 @@
 #include "engine/assets/ComponentRegistry.h"
 
+#include "engine/core/HtmlColor.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
@@ -118,35 +119,6 @@ template <int N> bool readVector(const nlohmann::json& v, float (&out)[N], int m
     return false;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-std::optional<Color> parseHexColor(const std::string& s) {
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
-        return std::nullopt;
-    }
-    float c[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    for (std::size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
-        const int hi = hexDigit(s[i]);
-        const int lo = hexDigit(s[i + 1]);
-        if (hi < 0 || lo < 0) {
-            return std::nullopt;
-        }
-        c[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    return Color{c[0], c[1], c[2], c[3]};
-}
-
 } // namespace
 
 Vec2 ComponentFields::vec2(std::string_view key, Vec2 fallback) {
@@ -194,7 +166,7 @@ Color ComponentFields::color(std::string_view key, Color fallback) {
         return fallback;
     }
     if (v->is_string()) {
-        if (auto c = parseHexColor(v->get<std::string>())) {
+        if (auto c = parseHtmlColor(v->get<std::string>())) {
             return *c;
         }
     } else {
@@ -220,7 +192,7 @@ std::vector<Color> ComponentFields::colors(std::string_view key) {
     for (const auto& item : *v) {
         std::optional<Color> c;
         if (item.is_string()) {
-            c = parseHexColor(item.get<std::string>());
+            c = parseHtmlColor(item.get<std::string>());
         } else {
             float rgba[4] = {0.0f, 0.0f, 0.0f, 1.0f};
             if (readVector<4>(item, rgba, 3)) {

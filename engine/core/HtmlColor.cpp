@@ -3,9 +3,7 @@
 #include <array>
 
 namespace engine {
-namespace {
-
-int hexDigit(char c) {
+int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -18,8 +16,6 @@ int hexDigit(char c) {
     return -1;
 }
 
-} // namespace
-
 std::optional<Color> parseHtmlColor(std::string_view text) {
     if (text.empty() || text.front() != '#') {
         return std::nullopt;
@@ -28,7 +24,7 @@ std::optional<Color> parseHtmlColor(std::string_view text) {
     std::array<int, 4> channel{0, 0, 0, 255};
     if (digits.size() == 3 || digits.size() == 4) {
         for (std::size_t i = 0; i < digits.size(); ++i) {
-            int d = hexDigit(digits[i]);
+            int d = hexDigitValue(digits[i]);
             if (d < 0) {
                 return std::nullopt;
             }
@@ -36,8 +32,8 @@ std::optional<Color> parseHtmlColor(std::string_view text) {
         }
     } else if (digits.size() == 6 || digits.size() == 8) {
         for (std::size_t i = 0; i < digits.size(); i += 2) {
-            int hi = hexDigit(digits[i]);
-            int lo = hexDigit(digits[i + 1]);
+            int hi = hexDigitValue(digits[i]);
+            int lo = hexDigitValue(digits[i + 1]);
             if (hi < 0 || lo < 0) {
                 return std::nullopt;
             }

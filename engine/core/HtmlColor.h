@@ -11,4 +11,7 @@ namespace engine {
 // absent. Anything else gives nothing.
 std::optional<Color> parseHtmlColor(std::string_view text);
 
+// The value of one hexadecimal digit, either case; -1 for anything else.
+int hexDigitValue(char c);
+
 } // namespace engine

@@ -446,3 +446,38 @@ TEST_F(RenderTest, ChangedTexturePixelsAreUploadedAgain) {
         EXPECT_LE(pixel(shot(), W / 2, H / 2).distance(s.colour), 3) << s.colour;
     }
 }
+
+TEST_F(RenderTest, PointLightFallsOffToItsRange) {
+    addCamera(BG);
+    renderer->lighting.defaultLights = false;
+    renderer->lighting.environment = 0.0f;
+    renderer->lighting.sky = renderer->lighting.ground = {0.0f, 0.0f, 0.0f, 1.0f};
+    addMesh(Primitives::quad(4.0f, 3.0f), material({0.8f, 0.8f, 0.8f, 1}));
+    Node* n = Node::create("Bulb");
+    n->transform.setPosition({-1.2f, 0.0f, -0.5f});
+    auto* bulb = n->addComponent<Light>();
+    bulb->type = LightType::Point;
+    bulb->range = 2.0f;
+    bulb->intensity = 2.0f;
+    const Camera* cam = Camera::allCameras().front();
+    auto at = [&](const Image& img, Vec3 world) {
+        const Vec3 s = cam->worldToScreenPoint(world);
+        return pixel(img, static_cast<int>(s.x), static_cast<int>(s.y)).brightness();
+    };
+    const Image img = shot();
+    const int near = at(img, {-1.2f, 0, 0});
+    const int middle = at(img, {0.0f, 0, 0});
+    const int beyond = at(img, {1.6f, 0, 0}); // farther than the range
+    EXPECT_GT(near, middle + 60);
+    EXPECT_GT(middle, beyond + 20);
+    EXPECT_LE(beyond, 3);
+}
+
+TEST_F(RenderTest, UnknownShaderDrawsAsStandardWithAWarning) {
+    addCamera(BG);
+    LogCapture log;
+    addMesh(Primitives::cube(1.5f), material({0.9f, 0.9f, 0.9f, 1}, "Legacy/Bumped"), {0, 0, 0}, {20, 30, 0});
+    const Rgb centre = pixel(shot(), W / 2, H / 2);
+    EXPECT_GT(centre.distance(rgb8(BG)), 100) << centre;
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "no shader named \"Legacy/Bumped\""));
+}

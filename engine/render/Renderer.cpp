@@ -102,6 +102,7 @@ struct Renderer::Impl {
     std::set<std::string, std::less<>> warnedShaders;
     Material defaultMaterial{"Default-Material"};
     FrameStats stats;
+    bool drawing = false; // a pass that asks for a capture would draw over the frame being drawn
 
     // Per frame.
     SceneContent content;
@@ -752,6 +753,17 @@ void Renderer::Impl::drawCamera(const Camera& camera, const StudioLighting& ligh
 // --- frames, captures and screenshots ------------------------------------------------------------------
 
 bool Renderer::Impl::drawFrame(const StudioLighting& lighting) {
+    if (drawing) {
+        Log::error("Renderer: a frame was asked for while one is being drawn (from a pass?); it is skipped");
+        return false;
+    }
+    struct Guard {
+        bool& flag;
+        explicit Guard(bool& f) : flag(f) { flag = true; }
+        ~Guard() { flag = false; }
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+    } guard(drawing);
     stats = {};
     if (!ensureContext() || !ensureGl()) {
         return false;

@@ -481,3 +481,14 @@ TEST_F(RenderTest, UnknownShaderDrawsAsStandardWithAWarning) {
     EXPECT_GT(centre.distance(rgb8(BG)), 100) << centre;
     EXPECT_TRUE(log.contains(LogLevel::Warning, "no shader named \"Legacy/Bumped\""));
 }
+
+TEST_F(RenderTest, CaptureFromInsideAPassIsRefused) {
+    addCamera(BG);
+    bool nestedOk = true;
+    renderer->addOverlayPass(0, [&](const RenderView&) { nestedOk = renderer->capture().ok(); });
+    LogCapture log;
+    const Image img = shot();
+    EXPECT_FALSE(nestedOk);
+    EXPECT_LE(pixel(img, 1, 1).distance(rgb8(BG)), 3); // the outer frame is intact
+    EXPECT_TRUE(log.contains(LogLevel::Error, "while one is being drawn"));
+}

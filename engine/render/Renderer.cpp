@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <set>
@@ -102,6 +103,7 @@ struct Renderer::Impl {
     std::set<std::string, std::less<>> warnedShaders;
     Material defaultMaterial{"Default-Material"};
     FrameStats stats;
+    std::set<unsigned> reportedGlErrors;
     bool drawing = false; // a pass that asks for a capture would draw over the frame being drawn
 
     // Per frame.
@@ -119,7 +121,8 @@ struct Renderer::Impl {
     void drawLine(LineRenderer& line, const RenderView& view);
     void drawParticles(const ParticleSystem& ps, const RenderView& view);
     void drawGroundShadow(const Camera& camera, const RenderView& view);
-    void fullscreen(ShaderProgram& program);
+    // Draws one triangle over the viewport with the bound program.
+    void fullscreen();
     void runPasses(bool perCamera, const RenderView& view);
     bool drawFrame(const StudioLighting& lighting);
 };
@@ -561,8 +564,7 @@ void Renderer::Impl::drawParticles(const ParticleSystem& ps, const RenderView& v
 
 // --- studio passes -------------------------------------------------------------------------------------
 
-void Renderer::Impl::fullscreen(ShaderProgram& program) {
-    (void)program;
+void Renderer::Impl::fullscreen() {
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -656,7 +658,7 @@ void Renderer::Impl::drawCamera(const Camera& camera, const StudioLighting& ligh
         backdrop.use();
         backdrop.set("uColor", bg);
         backdrop.set("uGradient", camera.backdrop.gradient);
-        fullscreen(backdrop);
+        fullscreen();
     }
     if (camera.clearFlags == CameraClear::ArBackground && camera.backgroundPass) {
         prepareOverlayState(view);
@@ -745,7 +747,7 @@ void Renderer::Impl::drawCamera(const Camera& camera, const StudioLighting& ligh
         glBlendFunc(GL_DST_COLOR, GL_ZERO);
         vignette.use();
         vignette.set("uStrength", camera.backdrop.vignette);
-        fullscreen(vignette);
+        fullscreen();
     }
     runPasses(true, view);
 }
@@ -791,6 +793,14 @@ bool Renderer::Impl::drawFrame(const StudioLighting& lighting) {
     overlay.height = target.height();
     runPasses(false, overlay);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // One report per kind of error: a faulty pass would otherwise flood the log every frame.
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        if (reportedGlErrors.insert(e).second) {
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%04x", e);
+            Log::warning(std::string("Renderer: OpenGL error ") + code + " while drawing a frame");
+        }
+    }
     return true;
 }
 

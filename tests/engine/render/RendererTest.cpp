@@ -492,3 +492,11 @@ TEST_F(RenderTest, CaptureFromInsideAPassIsRefused) {
     EXPECT_LE(pixel(img, 1, 1).distance(rgb8(BG)), 3); // the outer frame is intact
     EXPECT_TRUE(log.contains(LogLevel::Error, "while one is being drawn"));
 }
+
+TEST_F(RenderTest, OpenGlErrorsOfAFrameAreReported) {
+    addCamera(BG);
+    renderer->addOverlayPass(0, [](const RenderView&) { glEnable(0x1234); }); // not a capability
+    LogCapture log;
+    (void)shot();
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "Renderer: OpenGL error 0x0500"));
+}

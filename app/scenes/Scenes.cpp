@@ -5,6 +5,7 @@
 #include "app/scenes/UiGalleryScene.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneManager.h"
+#include "engine/store/Prefs.h"
 
 namespace app {
 namespace {
@@ -23,10 +24,21 @@ class SplashLoader : public engine::Behaviour<SplashLoader> {
     }
 };
 
+// Settings are written at most once a second while the app runs; going to the background must not lose them.
+class SettingsFlusher : public engine::Behaviour<SettingsFlusher> {
+    void onApplicationPause(bool paused) override {
+        if (paused) {
+            engine::Prefs::flush();
+        }
+    }
+};
+
 } // namespace
 
 void registerScenes() {
     auto& scenes = engine::SceneManager::get();
+    engine::Node* keeper = scenes.persistentScene().createRoot("SettingsFlusher");
+    keeper->addComponent<SettingsFlusher>();
     scenes.registerScene(SPLASH_SCENE, "Splash", [](engine::Scene& scene) {
         scene.createRoot("Splash")->addComponent<SplashLoader>();
     });

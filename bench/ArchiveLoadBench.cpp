@@ -27,7 +27,7 @@ namespace {
 namespace fsys = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int REFERENCE_READS = 20;
+constexpr int REFERENCE_READS = 200;
 const char* const SKUS[] = {"ST100KU", "FLL200", "BDU2"};
 
 struct ArchiveRig {

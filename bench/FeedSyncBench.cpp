@@ -106,6 +106,16 @@ struct FeedRig {
         return engine::fs::listFiles(dir / app::DataHandler::modelDataFolder, "*.dat").size();
     }
 
+    // Record files written (created or replaced) since the given moment.
+    [[nodiscard]] std::size_t writtenSince(fsys::file_time_type since) const {
+        std::size_t n = 0;
+        for (const auto& file : engine::fs::listFiles(dir / app::DataHandler::modelDataFolder, "*.dat")) {
+            std::error_code ec;
+            n += fsys::last_write_time(file, ec) > since ? 1 : 0;
+        }
+        return n;
+    }
+
     // Reading and parsing the stored feed, which every sync does first.
     double parseSeconds() const {
         const auto start = Clock::now();
@@ -169,6 +179,7 @@ void ResyncUnchangedFeed(benchmark::State& state) {
     FeedRig& rig = FeedRig::get();
     rig.syncStored();
     const double parse = rig.parseSeconds();
+    const auto since = fsys::file_time_type::clock::now();
     Clock::duration total{};
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -176,6 +187,7 @@ void ResyncUnchangedFeed(benchmark::State& state) {
         total += Clock::now() - start;
     }
     report(state, seconds(total), parse);
+    state.counters["records_written"] = static_cast<double>(rig.writtenSince(since));
 }
 BENCHMARK(ResyncUnchangedFeed)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -185,6 +197,7 @@ void SyncFromServerResponse(benchmark::State& state) {
     FeedRig& rig = FeedRig::get();
     rig.syncStored();
     const double parse = rig.parseSeconds();
+    const auto since = fsys::file_time_type::clock::now();
     Clock::duration total{};
     bool stored = true;
     for (auto _ : state) {
@@ -193,6 +206,7 @@ void SyncFromServerResponse(benchmark::State& state) {
         total += Clock::now() - start;
     }
     report(state, seconds(total), parse);
+    state.counters["records_written"] = static_cast<double>(rig.writtenSince(since));
     state.counters["stored"] = stored ? 1.0 : 0.0;
 }
 BENCHMARK(SyncFromServerResponse)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -86,16 +86,21 @@ Status deleteFolder(const Path& path) {
 }
 
 Result<std::string> readAll(const Path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         return Result<std::string>::failure("cannot open " + path.string());
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) {
+    // One read of the whole file into a buffer of its size.
+    std::streamoff size = in.tellg();
+    if (size < 0) {
         return Result<std::string>::failure("cannot read " + path.string());
     }
-    return s.str();
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) {
+        return Result<std::string>::failure("cannot read " + path.string());
+    }
+    return bytes;
 }
 
 Status writeAtomic(const Path& path, std::string_view bytes) {

@@ -1,5 +1,6 @@
 #include "engine/render/HeadlessContext.h"
 
+#include "engine/render/Drivers.h"
 #include "engine/render/Screen.h"
 
 #include <cstdlib>
@@ -17,6 +18,8 @@ struct HeadlessContext::Native {
 };
 
 namespace {
+
+int sLiveContexts = 0;
 
 bool hasExtension(const char* list, const char* name) {
     if (list == nullptr) {
@@ -62,12 +65,19 @@ Result<std::unique_ptr<HeadlessContext>> HeadlessContext::create(const HeadlessO
         // Read by Mesa when the display is opened; an explicit setting of the user's wins.
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     }
+    if (options.noShaderCache) {
+        // Mesa's background cache writer can still be busy when the process exits, which upsets the leak
+        // checker of sanitized test runs; the few programs compile quickly anyway.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    }
     std::unique_ptr<HeadlessContext> ctx(new HeadlessContext(options));
     Native& n = *ctx->mNative;
     n.display = openDisplay();
     if (n.display == EGL_NO_DISPLAY) {
         return Result<std::unique_ptr<HeadlessContext>>::failure(eglErrorText("opening an EGL display"));
     }
+    ++sLiveContexts;
+    gpu::keepGlDriversLoaded();
     if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) {
         return Result<std::unique_ptr<HeadlessContext>>::failure(eglErrorText("eglBindAPI(OpenGL)"));
     }
@@ -131,8 +141,12 @@ HeadlessContext::~HeadlessContext() {
         if (n.context != EGL_NO_CONTEXT) {
             eglDestroyContext(n.display, n.context);
         }
-        // The display stays initialised: it is shared by every context of the process, and terminating it
-        // would unload the driver, whose process-lifetime allocations then show up as anonymous leaks.
+        // The display is shared by every context of the process; the last one shuts it down, which also
+        // ends the software rasteriser's worker threads (the driver itself stays loaded).
+        if (--sLiveContexts == 0) {
+            eglTerminate(n.display);
+            eglReleaseThread();
+        }
     }
 }
 

@@ -14,6 +14,8 @@ struct HeadlessOptions {
     float dpi = 0.0f; // 0 keeps the density already set (SystemInfo)
     // Mesa's software rasteriser (llvmpipe) even where a GPU exists, so screenshots are the same everywhere.
     bool forceSoftware = true;
+    // Headless runs (tests, tools) leave no shader cache in the user's home folder.
+    bool noShaderCache = true;
 };
 
 // An offscreen OpenGL 3.3 core context over EGL (Mesa's surfaceless platform, or a pbuffer on the default

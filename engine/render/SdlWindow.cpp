@@ -1,5 +1,6 @@
 #include "engine/render/SdlWindow.h"
 
+#include "engine/render/Drivers.h"
 #include "engine/render/Screen.h"
 
 #include <SDL.h>
@@ -11,21 +12,6 @@
 namespace engine {
 
 namespace {
-
-// SDL unloads the GL library, and with it the driver, when its video part shuts down. Keeping the driver
-// loaded spares a reload for the next window and keeps the driver's process-lifetime allocations
-// attributable (the sanitizers' leak suppressions name them by library).
-void keepDriversLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            if (name.ends_with("_dri.so") || name.find("libgallium") != std::string_view::npos) {
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-}
 
 Result<std::unique_ptr<SdlWindow>> failure(const std::string& what) {
     return Result<std::unique_ptr<SdlWindow>>::failure("SdlWindow: " + what + ": " + SDL_GetError());
@@ -62,7 +48,7 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::create(const WindowOptions& option
     if (w->mContext == nullptr) {
         return failure("no OpenGL 3.3 core context");
     }
-    keepDriversLoaded();
+    gpu::keepGlDriversLoaded();
     if (!w->makeCurrent()) {
         return failure("cannot make the OpenGL context current");
     }

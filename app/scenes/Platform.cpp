@@ -2,7 +2,6 @@
 
 #include "app/scenes/LaunchOptions.h"
 #include "engine/core/Log.h"
-#include "engine/core/SystemInfo.h"
 #include "engine/input/Input.h"
 #include "engine/input/Script.h"
 #include "engine/input/ScriptRunner.h"
@@ -39,11 +38,6 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
     mRenderer = std::make_unique<engine::Renderer>(context);
     engine::Input::install(application);
     engine::Physics::install(application);
-
-    // A simulated device turned between portrait and landscape swaps the screen's sides.
-    engine::Input::screenOrientationChanged().add([](engine::DeviceOrientation, engine::DeviceOrientation) {
-        engine::Screen::setSize(engine::SystemInfo::screenWidth(), engine::SystemInfo::screenHeight());
-    });
 
     engine::ScriptRunner::setScreenshotHook(
         [this](const std::string& path, engine::ScriptRunner::ScreenshotDone done) {

@@ -13,6 +13,7 @@
 #include "engine/store/Prefs.h"
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -45,6 +46,8 @@ bool parseScreen(const std::string& text, int& w, int& h) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Writes to a peer that hung up report an error; they must not end the app.
+    std::signal(SIGPIPE, SIG_IGN);
     auto& opt = app::LaunchOptions::current();
     CLI::App cli{"Product showcase: browse the catalogue, view models, run the tracking simulation"};
     std::string screen;

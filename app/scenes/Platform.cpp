@@ -30,7 +30,10 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
             options.headless = true;
         }
     }
-    engine::Screen::setSize(options.screenWidth, options.screenHeight);
+    if (options.headless) {
+        // A window reports its own drawable size; headless runs take the simulated screen's.
+        engine::Screen::setSize(options.screenWidth, options.screenHeight);
+    }
     if (options.dpi) {
         engine::Screen::setDpi(*options.dpi);
     }

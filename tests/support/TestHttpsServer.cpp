@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <netinet/in.h>
@@ -83,6 +84,8 @@ std::string TestRequest::header(const std::string& name) const {
 }
 
 TestHttpsServer::TestHttpsServer() {
+    // A client that hangs up mid-answer must end that answer, not the test program.
+    std::signal(SIGPIPE, SIG_IGN);
     auto [cert, key] = makeCertificate();
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
     SSL_CTX_use_certificate(ctx, cert);

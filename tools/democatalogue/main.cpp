@@ -7,8 +7,8 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <pthread.h>
 #include <thread>
 
@@ -49,6 +49,8 @@ int serve(const ServerOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A client that hangs up mid-answer must end that answer, not the server.
+    std::signal(SIGPIPE, SIG_IGN);
     CLI::App app{"Demo catalogue: generates a product catalogue and serves it over HTTPS"};
     app.require_subcommand(1);
 

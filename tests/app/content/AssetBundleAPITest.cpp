@@ -58,10 +58,12 @@ protected:
     // Archive checking runs on worker threads, which frames do not wait for: the deadline is real time, and
     // only stops a broken test.
     bool settle() {
+        // Frames are paced to real time, so that the loader's frame-counted stall timer cannot run out
+        // before a busy machine has answered.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (completed.empty() && !hasFailure() && std::chrono::steady_clock::now() < deadline) {
             application.runFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
         return !completed.empty() || hasFailure();
     }
@@ -311,7 +313,7 @@ TEST_F(AssetBundleTest, ANewLoadStopsTheRunningOne) {
     api->DownloadAssetBundle(record("Fast", 1, "/fast.glb"));
     ASSERT_TRUE(settle());
     application.runFrames(20);
-    EXPECT_EQ(completed.size(), 1U);
+    ASSERT_EQ(completed.size(), 1U) << ::testing::PrintToString(events);
     EXPECT_EQ(completed.front().rfind("Fast:", 0), 0U);
 }
 

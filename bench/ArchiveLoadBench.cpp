@@ -42,16 +42,16 @@ struct ArchiveRig {
         app::registerViewerComponents(engine::ComponentRegistry::get());
         app::registerSimulationComponents(engine::ComponentRegistry::get());
         for (const char* sku : SKUS) {
-            const democatalogue::ProductSpec* spec = nullptr;
+            const democatalogue::ProductSpec* product = nullptr;
             for (const auto& p : democatalogue::ProductCatalogue::products()) {
                 if (p.sku == sku) {
-                    spec = &p;
+                    product = &p;
                 }
             }
             const fsys::path file = dir / (std::string(sku) + ".glb");
-            if (spec != nullptr) {
+            if (product != nullptr) {
                 const auto bytes = democatalogue::GlbWriter::write(
-                    democatalogue::ProductModels::build(*spec, false), "bench");
+                    democatalogue::ProductModels::build(*product, false), "bench");
                 (void)engine::fs::writeAtomic(file, std::string(bytes.begin(), bytes.end()));
             }
             files.push_back(file);

@@ -103,7 +103,13 @@ Result<std::string> readAll(const Path& path) {
     return bytes;
 }
 
-Status writeAtomic(const Path& path, std::string_view bytes) {
+namespace {
+
+enum class Durability { Synced, Unsynced };
+
+// Writes a temporary file beside the target and renames it over the target, so readers see the old file
+// or the new one, never a part. Synced also flushes the file and its folder to the disk.
+Status replaceFile(const Path& path, std::string_view bytes, Durability durability) {
     Path folder = path.parent_path();
     if (folder.empty()) {
         folder = ".";
@@ -113,7 +119,7 @@ Status writeAtomic(const Path& path, std::string_view bytes) {
     if (fd < 0) {
         return Status::failure(errnoText("cannot create", temp));
     }
-    bool written = writeFully(fd, bytes) && ::fsync(fd) == 0;
+    bool written = writeFully(fd, bytes) && (durability == Durability::Unsynced || ::fsync(fd) == 0);
     std::string failure = written ? "" : errnoText("cannot write", temp);
     ::close(fd);
     if (!written) {
@@ -125,37 +131,24 @@ Status writeAtomic(const Path& path, std::string_view bytes) {
         ::unlink(temp.c_str());
         return Status::failure(failure);
     }
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    if (durability == Durability::Synced) {
+        int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
     }
     return {};
 }
 
+} // namespace
+
+Status writeAtomic(const Path& path, std::string_view bytes) {
+    return replaceFile(path, bytes, Durability::Synced);
+}
+
 Status writeReplacing(const Path& path, std::string_view bytes) {
-    Path folder = path.parent_path();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    Path temp = folder / (path.filename().string() + temporarySuffix());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return Status::failure(errnoText("cannot create", temp));
-    }
-    bool written = writeFully(fd, bytes);
-    std::string failure = written ? "" : errnoText("cannot write", temp);
-    ::close(fd);
-    if (!written) {
-        ::unlink(temp.c_str());
-        return Status::failure(failure);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        failure = errnoText("cannot replace", path);
-        ::unlink(temp.c_str());
-        return Status::failure(failure);
-    }
-    return {};
+    return replaceFile(path, bytes, Durability::Unsynced);
 }
 
 Status syncFileSystem(const Path& path) {

@@ -4,6 +4,7 @@
 #include "tests/app/startup/StartupFixture.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace app;
 using test::feed;
@@ -23,6 +24,9 @@ struct RankCase {
     int version;
     const char* format;
 };
+
+// Test lists show the case's name, not its bytes.
+void PrintTo(const RankCase& c, std::ostream* os) { *os << c.name; }
 
 class ArchiveRanking : public ::testing::TestWithParam<RankCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <optional>
 
 using engine::HttpClient;
@@ -55,6 +56,9 @@ struct OutcomeCase {
     const char* statusText;
     const char* body;
 };
+
+// Test lists show the case's name, not its bytes.
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 
 class HttpClientOutcome : public HttpClientTest, public ::testing::WithParamInterface<OutcomeCase> {};
 

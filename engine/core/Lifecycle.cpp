@@ -1,3 +1,9 @@
+// The frame loop's component driver. Sections:
+//   registration and activation   components join in creation order; awake, enable, disable
+//   per-frame passes              start points, fixed update, update, late update, pause
+//   destruction                   deferred and delayed destruction, teardown in the documented order
+//   routines                      start, resume, finish and stop; the routine and end-of-frame passes
+
 #include "engine/core/Lifecycle.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,6 @@
+// Scene nodes. Sections: creation and activation; the hierarchy (parenting, siblings, lookup by name and
+// path); components; instantiation (deep copy with references remapped into the copy); destruction.
+
 #include "engine/core/Node.h"
 
 #include "engine/core/Application.h"
@@ -10,6 +13,8 @@
 #include <algorithm>
 
 namespace engine {
+
+// --- creation and activation ------------------------------------------------------------------------
 
 Node::Node(std::string nodeName) : name(std::move(nodeName)) {}
 
@@ -68,6 +73,8 @@ Node* Node::root() {
     }
     return n;
 }
+
+// --- the hierarchy ----------------------------------------------------------------------------------
 
 void Node::setSceneRecursive(Scene* scene) {
     visit([scene](Node& n) { n.mScene = scene; });
@@ -271,6 +278,8 @@ bool Node::isChildOf(const Node* ancestor) const {
     }
     return false;
 }
+
+// --- components -------------------------------------------------------------------------------------
 
 Component* Node::addComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();

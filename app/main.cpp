@@ -16,8 +16,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fmt/format.h>
 
 namespace {
+
+constexpr std::int64_t HEADLESS_DEFAULT_FRAMES = 1800; // 30 s of the simulated clock
 
 std::string defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
@@ -54,7 +57,8 @@ int main(int argc, char** argv) {
     int memoryMb = -1;
     float dpi = 0.0f;
     cli.add_flag("--headless", opt.headless, "Run without a window on a simulated clock");
-    cli.add_option("--frames", opt.frames, "Stop after this many frames (0: until quit)");
+    cli.add_option("--frames", opt.frames,
+                   "Stop after this many frames (default: until quit; headless: 1800)");
     cli.add_option("--script", opt.script, "Drive the app with a script of user steps")
         ->check(CLI::ExistingFile);
     cli.add_option("--data-dir", opt.dataDir, "Persistent data folder (default $XDG_DATA_HOME/showcase)");
@@ -108,6 +112,12 @@ int main(int argc, char** argv) {
     app::Platform platform(application, opt);
     if (!platform.ready()) {
         return 2;
+    }
+    if (opt.headless && opt.frames == 0 && opt.script.empty()) {
+        // Nobody can close a headless run: without a script or a frame count it ends after a while.
+        application.setMaxFrames(HEADLESS_DEFAULT_FRAMES);
+        engine::Log::info(fmt::format("Headless run without --frames or --script: stopping after {} frames",
+                                      HEADLESS_DEFAULT_FRAMES));
     }
 
     engine::Prefs::open(std::filesystem::path(opt.dataDir) / "prefs.json");

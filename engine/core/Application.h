@@ -98,6 +98,7 @@ public:
 
     void setTargetFrameRate(int fps) { mOptions.targetFrameRate = fps; }
     void setFrameTime(float seconds) { mOptions.frameTime = seconds; }
+    void setMaxFrames(std::int64_t frames) { mOptions.maxFrames = frames; }
 
     // Raised once before the scenes are torn down.
     Event<> quitRequested;

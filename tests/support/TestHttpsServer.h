@@ -83,4 +83,11 @@ private:
     std::vector<TestRequest> mRequests;
 };
 
+// A 200 answer with the body; the caller sets any other field.
+inline TestReply answer(std::string body) {
+    TestReply r;
+    r.body = std::move(body);
+    return r;
+}
+
 } // namespace test

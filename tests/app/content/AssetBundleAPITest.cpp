@@ -15,18 +15,8 @@ using app::ModelInfo;
 
 namespace {
 
-// A 200 answer with the body; flags are set by the caller.
-test::TestReply answer(std::string body) {
-    test::TestReply r;
-    r.body = std::move(body);
-    return r;
-}
-
-std::string archiveBytes(const std::string& root) {
-    test::GlbBuilder b;
-    b.addScene({b.addNode({{"name", root}, {"mesh", b.addQuadMesh("Quad")}})});
-    return b.build();
-}
+using test::answer;
+using test::archiveBytes;
 
 class AssetBundleTest : public test::StartupFixture {
 protected:

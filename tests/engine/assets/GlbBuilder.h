@@ -107,4 +107,11 @@ private:
     }
 };
 
+// The smallest archive with one asset: a root node named root carrying a quad.
+inline std::string archiveBytes(const std::string& root) {
+    GlbBuilder b;
+    b.addScene({b.addNode({{"name", root}, {"mesh", b.addQuadMesh("Quad")}})});
+    return b.build();
+}
+
 } // namespace test

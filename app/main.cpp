@@ -2,6 +2,7 @@
 // simulated clock; scripts (--script) drive it like a user.
 
 #include "app/scenes/LaunchOptions.h"
+#include "app/scenes/LocalCatalogue.h"
 #include "app/scenes/Platform.h"
 #include "app/scenes/SceneStartup.h"
 #include "app/scenes/Scenes.h"
@@ -68,9 +69,14 @@ int main(int argc, char** argv) {
     cli.add_option("--memory-mb", memoryMb, "Pretend the device has this much memory (MB)");
     cli.add_option("--screen", screen, "Screen size in pixels, WxH (headless, or the window's size)");
     cli.add_option("--dpi", dpi, "Screen dots per inch");
-    cli.add_option("--view", opt.viewSku, "Show this product (by SKU) in the orbit view");
+    cli.add_option("--view", opt.viewSku,
+                   "Show this product (by SKU, in any case; --list prints the SKUs) in the product view");
     cli.add_flag("--track", opt.track, "With --view: run the antenna tracking simulation");
     cli.add_flag("--ui-gallery", opt.uiGallery, "Show every widget of the UI toolkit");
+    cli.add_flag("--list", opt.list, "Print the SKUs and names of the products on this device, then exit");
+    cli.footer(
+        "Products are named by their SKU: `showcase --list` prints those of the catalogue stored on this "
+        "device (synced from the catalogue feed whenever the app starts online).");
     cli.add_option("--screenshot-dir", opt.screenshotDir, "Where script screenshots go (relative names)");
     CLI11_PARSE(cli, argc, argv);
 
@@ -92,6 +98,21 @@ int main(int argc, char** argv) {
     if (auto status = engine::fs::createFolder(opt.dataDir); !status) {
         engine::Log::error(status.error());
         return 1;
+    }
+    const auto products = app::LocalCatalogue::read(opt.dataDir);
+    if (opt.list) {
+        fmt::print("{}", app::LocalCatalogue::listing(products));
+        return 0;
+    }
+    // A product the stored catalogue does not know is a mistake to report, not a blank screen to show.
+    // Before the first sync nothing is known yet: the view checks again once the catalogue has loaded.
+    if (!opt.viewSku.empty() && !products.empty()) {
+        if (auto sku = app::LocalCatalogue::match(products, opt.viewSku)) {
+            opt.viewSku = *sku;
+        } else {
+            fmt::print(stderr, "{}\n", app::LocalCatalogue::unknownProduct(products, opt.viewSku));
+            return 2;
+        }
     }
 
     const char* display = std::getenv("DISPLAY");

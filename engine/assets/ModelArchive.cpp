@@ -1,7 +1,9 @@
-// Sections: GLB header check, safe accessor reads, opening (parse, images, meshes, materials), templates.
+// Sections: GLB header check, safe accessor reads, opening (parse, images, meshes, materials, animations),
+// templates.
 
 #include "engine/assets/ModelArchive.h"
 
+#include "engine/assets/ArchiveAnimations.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/MeshRenderer.h"
@@ -41,6 +43,7 @@ struct NodeInfo {
 
 struct ModelArchive::Data {
     std::vector<NodeInfo> nodes;
+    ArchiveAnimations animations;
 };
 
 namespace {
@@ -535,6 +538,91 @@ std::string checkHierarchy(const tinygltf::Model& model, const ArchiveLimits& li
     return {};
 }
 
+// --- animations --------------------------------------------------------------------------------------------
+
+// The samples of each channel, read with the same checks as the meshes' data. A channel that cannot be read
+// is skipped with a warning, so the model still shows; more keys in all than the limit refuses the archive.
+std::string readAnimations(const tinygltf::Model& model, const ArchiveLimits& limits,
+                           const std::vector<NodeInfo>& nodes, ArchiveAnimations& out,
+                           std::vector<std::string>& warnings) {
+    std::vector<int> parents(nodes.size(), -1);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        names.push_back(nodes[i].name);
+        for (int c : nodes[i].children) {
+            parents[static_cast<std::size_t>(c)] = static_cast<int>(i);
+        }
+    }
+    out.setHierarchy(std::move(parents), std::move(names));
+    std::int64_t keys = 0;
+    for (std::size_t a = 0; a < model.animations.size(); ++a) {
+        const auto& src = model.animations[a];
+        const std::string name = src.name.empty() ? fmt::format("Animation{}", a) : src.name;
+        std::vector<AnimationChannelSamples> channels;
+        for (std::size_t ci = 0; ci < src.channels.size(); ++ci) {
+            const auto& ch = src.channels[ci];
+            auto skip = [&](const std::string& why) {
+                warnings.push_back(
+                    fmt::format("animation \"{}\": channel {}: {}; it is skipped", name, ci, why));
+            };
+            if (ch.sampler < 0 || static_cast<std::size_t>(ch.sampler) >= src.samplers.size()) {
+                skip("sampler index out of range");
+                continue;
+            }
+            const auto& sampler = src.samplers[static_cast<std::size_t>(ch.sampler)];
+            AnimationChannelSamples c;
+            c.node = ch.target_node;
+            int type = TINYGLTF_TYPE_VEC3;
+            if (ch.target_path == "rotation") {
+                c.path = AnimationChannelSamples::Path::Rotation;
+                type = TINYGLTF_TYPE_VEC4;
+            } else if (ch.target_path == "translation") {
+                c.path = AnimationChannelSamples::Path::Translation;
+            } else if (ch.target_path == "scale") {
+                c.path = AnimationChannelSamples::Path::Scale;
+            } else {
+                skip("only translation, rotation and scale are played, not \"" + ch.target_path + "\"");
+                continue;
+            }
+            if (sampler.interpolation == "STEP") {
+                c.interpolation = AnimationChannelSamples::Interpolation::Step;
+            } else if (sampler.interpolation == "CUBICSPLINE") {
+                c.interpolation = AnimationChannelSamples::Interpolation::CubicSpline;
+            }
+            std::vector<glm::vec1> times;
+            if (auto e = readFloats<glm::vec1, 1>(model, sampler.input, TINYGLTF_TYPE_SCALAR, times, true);
+                !e.empty()) {
+                skip("key times: " + e);
+                continue;
+            }
+            std::string e;
+            if (type == TINYGLTF_TYPE_VEC4) {
+                e = readFloats<Vec4, 4>(model, sampler.output, type, c.values, false);
+            } else {
+                std::vector<Vec3> values;
+                e = readFloats<Vec3, 3>(model, sampler.output, type, values, true);
+                for (const Vec3& v : values) {
+                    c.values.emplace_back(v, 0.0f);
+                }
+            }
+            if (!e.empty()) {
+                skip("key values: " + e);
+                continue;
+            }
+            keys += static_cast<std::int64_t>(times.size());
+            if (keys > limits.maxAnimationKeys) {
+                return "archive over a count limit";
+            }
+            for (const glm::vec1& t : times) {
+                c.times.push_back(t.x);
+            }
+            channels.push_back(std::move(c));
+        }
+        out.add(name, channels, warnings);
+    }
+    return {};
+}
+
 } // namespace
 
 ModelArchive::ModelArchive() : mData(std::make_unique<Data>()) {}
@@ -658,6 +746,10 @@ Result<std::shared_ptr<ModelArchive>> ModelArchive::open(std::string bytes, cons
         readTransform(src, info);
         info.extras = src.extras_json_string;
     }
+    if (auto e = readAnimations(model, limits, nodes, archive->mData->animations, archive->mWarnings);
+        !e.empty()) {
+        return Failure::failure(e);
+    }
 
     std::set<int> seenRoots;
     for (const auto& scene : model.scenes) {
@@ -752,6 +844,7 @@ Node* ModelArchive::build(std::size_t assetIndex, const ComponentRegistry& regis
                             continue;
                         }
                         auto reader = std::make_unique<ComponentFields>(entry, context);
+                        reader->setArchive({&mData->animations, &mMaterials}, item.index);
                         try {
                             (*factory)(node, *reader);
                         } catch (const std::exception& e) {
@@ -782,8 +875,13 @@ Node* ModelArchive::build(std::size_t assetIndex, const ComponentRegistry& regis
     return out;
 }
 
+const ArchiveAnimations& ModelArchive::animations() const {
+    return mData->animations;
+}
+
 void ModelArchive::unload() {
     mTemplates.clear();
+    mData->animations = {};
     mMeshes.clear();
     mMeshMaterials.clear();
     mMaterials.clear();

@@ -8,8 +8,11 @@
 #include "tests/app/startup/StartupFixture.h"
 #include "tests/engine/assets/GlbBuilder.h"
 
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 
 using namespace app;
 
@@ -159,7 +162,17 @@ TEST_F(DataHandlerTest, AnArchiveLoadRecordsItsSizeAndReloadsOnce) {
     const std::string bytes = test::archiveBytes("One");
     writeFile("One.glb", bytes);
     auto stored = application.archiveCache().load((dataDir / "One.glb").string(), 1);
-    ASSERT_TRUE(runUntil([&] { return stored->isDone(); }));
+    // Archives open on a worker thread, which on a loaded machine (or while the start-up's own work keeps
+    // the workers busy) takes longer than any fixed number of frames: the waits have a deadline instead.
+    auto waitFor = [this](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition() && std::chrono::steady_clock::now() < deadline) {
+            application.runFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
+    };
+    ASSERT_TRUE(waitFor([&] { return stored->isDone(); }));
     ASSERT_NE(stored->archive(), nullptr) << stored->error();
     stored->archive()->unload();
     ModelInfo loaded = *ModelInfo::deserialize(*engine::fs::readAll(DataHandler::recordPath("1")));
@@ -167,7 +180,7 @@ TEST_F(DataHandlerTest, AnArchiveLoadRecordsItsSizeAndReloadsOnce) {
     loaded.urlPath = "https://catalogue.invalid/models/One_1-4_v1.glb";
     events.clear();
     archives->DownloadAssetBundle(loaded);
-    ASSERT_TRUE(runUntil([&] { return !data->modelData.empty() && data->modelData[0].size > 0; }));
+    ASSERT_TRUE(waitFor([&] { return !data->modelData.empty() && data->modelData[0].size > 0; }));
     const int size = static_cast<int>(bytes.size());
     EXPECT_EQ(ModelInfo::deserialize(*engine::fs::readAll(DataHandler::recordPath("1")))->size, size);
     ASSERT_EQ(data->modelData.size(), 1U);

@@ -19,7 +19,7 @@ struct HeadlessOptions {
     bool noShaderCache = true;
     // A folder of the program's own for Mesa's cache of compiled shaders: the software rasteriser then
     // compiles a program's shaders once, not at every launch. Empty: no cache (noShaderCache decides).
-    std::filesystem::path shaderCache;
+    std::filesystem::path shaderCache{};
 };
 
 // An offscreen OpenGL 3.3 core context over EGL (Mesa's surfaceless platform, or a pbuffer on the default

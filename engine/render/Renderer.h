@@ -72,7 +72,7 @@ struct RendererOptions {
     // The studio environment, which renderers may share; made on first use when not given.
     std::shared_ptr<const StudioEnvironment> environment;
     // Where the offscreen context keeps compiled shaders between runs (HeadlessOptions::shaderCache).
-    std::filesystem::path shaderCache;
+    std::filesystem::path shaderCache{};
 };
 
 // Draws the loaded scenes with OpenGL 3.3 core, once per frame in FrameStep::Render (windowed runs), or on

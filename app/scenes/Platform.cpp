@@ -45,7 +45,13 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
     application.add<engine::InputSystem>();
     application.add<engine::PhysicsSystem>();
     // The renderer draws every frame in a window; headless runs draw only when a screenshot asks for it.
-    auto& renderer = application.add<engine::Renderer>(context);
+    // Headless runs draw with the software rasteriser, which would compile every shader again at each
+    // launch without a cache of its own in the data folder.
+    engine::RendererOptions rendererOptions;
+    if (options.headless && !options.dataDir.empty()) {
+        rendererOptions.shaderCache = std::filesystem::path(options.dataDir) / "shadercache";
+    }
+    auto& renderer = application.add<engine::Renderer>(context, rendererOptions);
     // After the renderer, so that it goes first and takes its passes along.
     auto& ui = application.add<engine::ui::UISystem>();
     // Scripts aim at UI elements and colliders by their node path (tap-node, drag-node).

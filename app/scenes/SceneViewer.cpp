@@ -128,6 +128,10 @@ void addViewerNodes(engine::Scene& scene) {
     if (const auto* options = application.find<LaunchOptions>();
         options != nullptr && !options->viewSku.empty()) {
         viewer->addComponent<ViewLauncher>()->sku = options->viewSku;
+        // Nothing of this launch lists the products, so their pictures wait on disk until asked for.
+        if (auto* data = DataHandler::Find()) {
+            data->deferPictureDecoding = true;
+        }
     }
 }
 

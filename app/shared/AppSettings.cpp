@@ -1,5 +1,6 @@
 #include "app/shared/AppSettings.h"
 
+#include "engine/assets/ArchiveCache.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Reachability.h"
 #include "engine/store/FileSystem.h"
@@ -35,8 +36,10 @@ engine::Result<AppSettings> AppSettings::fromJson(const std::string& text) {
         long long maxBytes = static_cast<long long>(s.maxFeedBytes);
         read(j, "maxFeedBytes", maxBytes);
         read(j, "maxFeedDepth", s.maxFeedDepth);
-        if (maxBytes <= 0 || s.maxFeedDepth <= 0) {
-            return engine::Result<AppSettings>::failure("maxFeedBytes and maxFeedDepth must be positive");
+        read(j, "maxArchiveBytes", s.maxArchiveBytes);
+        if (maxBytes <= 0 || s.maxFeedDepth <= 0 || s.maxArchiveBytes <= 0) {
+            return engine::Result<AppSettings>::failure(
+                "maxFeedBytes, maxFeedDepth and maxArchiveBytes must be positive");
         }
         s.maxFeedBytes = static_cast<std::size_t>(maxBytes);
         if (!s.reachability.empty() && s.reachability != "reachable" && s.reachability != "unreachable") {
@@ -55,6 +58,12 @@ engine::Result<AppSettings> AppSettings::fromFile(const std::string& path) {
         return engine::Result<AppSettings>::failure(text.error());
     }
     return fromJson(*text);
+}
+
+void AppSettings::apply(engine::ArchiveCache& cache) const {
+    engine::ArchiveLimits limits = cache.limits();
+    limits.maxBytes = maxArchiveBytes;
+    cache.setLimits(limits);
 }
 
 void AppSettings::apply(engine::HttpClient& client) const {

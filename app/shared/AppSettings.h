@@ -3,11 +3,13 @@
 #include "engine/core/Result.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine {
+class ArchiveCache;
 class HttpClient;
-}
+} // namespace engine
 
 namespace app {
 
@@ -30,6 +32,8 @@ struct AppSettings {
     std::string reachability;
     std::size_t maxFeedBytes = 64U * 1024U * 1024U;
     int maxFeedDepth = 64;
+    // A model archive larger than this is refused while it downloads (and when opened).
+    std::int64_t maxArchiveBytes = 512LL * 1024 * 1024;
 
     // The built-in values overlaid with the members of the file. A member of the wrong type is an error.
     static engine::Result<AppSettings> fromFile(const std::string& path);
@@ -37,6 +41,8 @@ struct AppSettings {
 
     // Hands the network settings to the HTTP client and the reachability query.
     void apply(engine::HttpClient& client) const;
+    // Hands the archive size limit to the archive cache.
+    void apply(engine::ArchiveCache& cache) const;
 };
 
 } // namespace app

@@ -131,6 +131,10 @@ int main(int argc, char** argv) {
     application.screen().height = opt.screenHeight;
     application.screen().dpi = opt.dpi;
 
+    // Before the platform: the web views it makes serve the portal the settings name.
+    if (!app::configureStartupServices(application, opt)) {
+        return 2;
+    }
     app::Platform platform(application, opt);
     if (!platform.ready()) {
         return 2;
@@ -146,9 +150,6 @@ int main(int argc, char** argv) {
     application.addSystem(engine::FrameStep::EndOfFrame,
                           [] { engine::Prefs::flushIfDue(engine::Time::unscaledTime()); });
 
-    if (!app::configureStartupServices(application, opt)) {
-        return 2;
-    }
     application.add<app::LaunchOptions>(opt);
     app::registerScenes(application);
     application.scenes().load(app::SPLASH_SCENE, engine::LoadMode::Single);

@@ -4,6 +4,7 @@
 #include "app/scenes/LaunchOptions.h"
 #include "app/scenes/MainScreens.h"
 #include "app/scenes/MainSurroundings.h"
+#include "app/scenes/ScenePortal.h"
 #include "app/scenes/SceneStartup.h"
 #include "app/scenes/SceneViewer.h"
 #include "app/simulation/SimulationScene.h"
@@ -21,6 +22,7 @@ void buildMainScene(engine::Scene& scene) {
     scene.createRoot("Surroundings")->addComponent<MainSurroundings>();
     addStartupServices(scene);
     scene.createRoot("AssetBundleAPI")->addComponent<AssetBundleAPI>();
+    addPortalNodes(scene);
     addViewerNodes(scene);
     const auto* options = scene.application().find<LaunchOptions>();
     if (auto* controls = addSimulationNodes(scene, options != nullptr && options->track)) {

@@ -27,6 +27,8 @@ engine::Result<AppSettings> AppSettings::fromJson(const std::string& text) {
         AppSettings s;
         read(j, "feedUrl", s.feedUrl);
         read(j, "portalBaseUrl", s.portalBaseUrl);
+        read(j, "portalMessageScheme", s.portalMessageScheme);
+        read(j, "credentialCollection", s.credentialCollection);
         read(j, "pingUrl", s.pingUrl);
         read(j, "namespaceUri", s.namespaceUri);
         read(j, "typeArchive", s.typeArchive);
@@ -42,6 +44,10 @@ engine::Result<AppSettings> AppSettings::fromJson(const std::string& text) {
                 "maxFeedBytes, maxFeedDepth and maxArchiveBytes must be positive");
         }
         s.maxFeedBytes = static_cast<std::size_t>(maxBytes);
+        if (s.credentialCollection != "default" && s.credentialCollection != "session") {
+            return engine::Result<AppSettings>::failure(
+                "credentialCollection must be \"default\" or \"session\"");
+        }
         if (!s.reachability.empty() && s.reachability != "reachable" && s.reachability != "unreachable") {
             return engine::Result<AppSettings>::failure(
                 "reachability must be \"\", \"reachable\" or \"unreachable\"");

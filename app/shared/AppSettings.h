@@ -20,6 +20,11 @@ namespace app {
 struct AppSettings {
     std::string feedUrl = "https://localhost:8443/api/satcom/products/v1?scope=onlyProductsWithModels";
     std::string portalBaseUrl = "https://localhost:8443";
+    // The scheme through which the portal's pages send their messages ("showcase://close").
+    std::string portalMessageScheme = "showcase";
+    // Where the keyring keeps the partner's credentials: "default" (the user's keyring) or "session" (in
+    // memory until the keyring daemon ends; tests).
+    std::string credentialCollection = "default";
     // Answers any GET with a small page; any reliable https address does.
     std::string pingUrl = "https://localhost:8443/ping";
     std::string namespaceUri = "https://catalogue.showcase.invalid/SatcomProductCatalog.xsd";

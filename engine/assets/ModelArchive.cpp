@@ -331,6 +331,18 @@ std::string appendFloats(const AccessorView& v, bool floatsOnly, std::vector<V>&
     return allFinite(dst, v.count * N) ? std::string() : std::string("non-finite vertex data");
 }
 
+// An accessor's elements in place of out's (animation key times and values).
+template <class V, int N>
+std::string readFloats(const tinygltf::Model& model, int index, int type, std::vector<V>& out,
+                       bool floatsOnly) {
+    const AccessorView v = viewAccessor(model, index, type);
+    if (v.data == nullptr) {
+        return v.error;
+    }
+    out.clear();
+    return appendFloats<V, N>(v, floatsOnly, out);
+}
+
 // Appends an index accessor's indices, each offset by base, and answers an error text. Every index is checked
 // against the primitive's vertex count.
 template <class T>

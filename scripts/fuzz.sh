@@ -29,14 +29,15 @@ run_target() {
     [ -d "$corpus" ] && args+=("$corpus")
     echo "fuzz: $name for ${SECONDS_EACH}s"
     nice -n "$([ "$PARALLEL" -gt 1 ] && echo 10 || echo 0)" \
-        "$target" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 "${args[@]}" >"$BUILD/$name.log" 2>&1
+        "$target" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 \
+        -artifact_prefix="$BUILD/" "${args[@]}" >"$BUILD/$name.log" 2>&1
 }
 
 # Prints a finished target's outcome: its log's end when it failed, its last statistics line always.
 report_target() {
     local name=$1 rc=$2
     [ "$rc" -eq 0 ] || tail -40 "$BUILD/$name.log"
-    grep -E '^#[0-9]+ +DONE' "$BUILD/$name.log" | tail -1 || true
+    grep -E '^#[0-9]+[[:space:]]+DONE' "$BUILD/$name.log" | tail -1 || true
 }
 
 status=0

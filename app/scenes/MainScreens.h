@@ -44,6 +44,9 @@ struct MainScreens {
     CarouselPicker* picker = nullptr;
 };
 
+// Where the wheel stands on the welcome screen, in canvas units from the bottom left.
+engine::Vec2 heroCentre(const UiKit& kit);
+
 // The six products on the demo catalogue's wheel.
 const std::vector<std::string>& carouselSkus();
 

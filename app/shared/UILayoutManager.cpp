@@ -143,6 +143,10 @@ CanvasLayout UILayoutManager::layoutFor(const engine::Node& node) {
             return own->layout();
         }
     }
+    // Off the managed canvases (the 3D carousel, a card's world canvas): the screens' layout.
+    if (UILayoutManager* published = Instance) {
+        return published->layout();
+    }
     const engine::ui::CanvasScaler* scaler =
         root != nullptr ? root->getComponent<engine::ui::CanvasScaler>() : nullptr;
     return measureCanvas(scaler, phoneLayout());

@@ -64,8 +64,8 @@ public:
     [[nodiscard]] static bool landscape();
     // The manager on the root canvas above node, else the published one; null without either.
     [[nodiscard]] static UILayoutManager* of(const engine::Node& node);
-    // The layout for the root canvas above node: its manager's, or measured from the screen and the
-    // canvas's scaler when it has none.
+    // The layout for the root canvas above node: its manager's; off the managed canvases the published
+    // manager's; without any, measured from the screen and the canvas's scaler.
     [[nodiscard]] static CanvasLayout layoutFor(const engine::Node& node);
 
 private:

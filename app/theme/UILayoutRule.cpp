@@ -6,7 +6,7 @@ void UILayoutRule::Apply() {
     UILayoutManager* manager = UILayoutManager::of(node());
     mAppliedVersion = manager != nullptr ? manager->layoutVersion() : -1;
     if (apply) {
-        apply(UILayoutManager::layoutFor(node()));
+        apply(node(), UILayoutManager::layoutFor(node()));
     }
 }
 

@@ -10,10 +10,11 @@ namespace app {
 
 // Lays its element out again whenever the canvas changes what the screens are laid out for: the builder
 // that made the element gives it the function that places it for a layout. An element that was inactive
-// meanwhile catches up when it is enabled again.
+// meanwhile catches up when it is enabled again. The function is given the rule's node, so that one that
+// uses nothing else stays right in copies of its node (templates).
 class UILayoutRule : public engine::Behaviour<UILayoutRule> {
 public:
-    std::function<void(const CanvasLayout&)> apply;
+    std::function<void(engine::Node&, const CanvasLayout&)> apply;
 
     // Places the element for the current layout now.
     void Apply();

@@ -108,6 +108,8 @@ void addScreens(engine::Scene& scene) {
     buildErrorPanel(s);
     buildPopup(s);
     buildCarousel(scene, s);
+    // After the carousel: the dialog keeps its cards from being picked while it is open.
+    buildDeleteContentDialog(s);
     wireHub(s);
     Node* keys = scene.createRoot("DesktopShortcuts");
     keys->addComponent<DesktopShortcuts>();

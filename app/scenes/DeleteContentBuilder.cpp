@@ -32,7 +32,7 @@ namespace ui = engine::ui;
 
 namespace {
 
-constexpr float CARD_HEIGHT = 232.0f;
+constexpr float CARD_HEIGHT = 240.0f;
 constexpr float CARD_WIDTH = 460.0f;
 
 float cardWidth(const UiKit& kit) {

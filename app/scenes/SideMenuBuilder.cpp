@@ -8,7 +8,7 @@
 //   |                  |                                           |
 //   | [^] Home         |       the current screen, pushed aside    |
 //   | [#] All products |                                           |
-//   | [x] Delete downl.|                                           |
+//   | [x] Delete 3D m. |                                           |
 //   |   Storage Used.. |                                           |
 //   |                  |                                           |
 //   | VERSION 1.4.2    |                                           |
@@ -92,8 +92,7 @@ ui::Button* entry(const UiKit& kit, Node* list, const std::string& name, const s
 // Deleting the downloaded models: the label over the storage they use, in a row taller than the others.
 // The dialog it opens is built over every screen (buildDeleteContentDialog), which hands it its node.
 void deleteEntry(const UiKit& kit, Node* list, float y) {
-    ui::Button* button =
-        entry(kit, list, "DeleteDownloads", "Delete downloaded models", look::Icon::Trash, y);
+    ui::Button* button = entry(kit, list, "DeleteDownloads", "Delete 3D models", look::Icon::Trash, y);
     auto* row = button->node().getComponent<ui::RectTransform>();
     row->setSizeDelta({0, ROW + 16});
     auto* label = button->node().find("Label")->getComponent<ui::RectTransform>();

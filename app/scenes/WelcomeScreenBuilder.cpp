@@ -20,7 +20,7 @@
 #include "app/screens/UIVersionText.h"
 #include "app/screens/UIWelcomeScreen.h"
 #include "app/shared/EventManager.h"
-#include "app/shared/PartnerPortalLink.h"
+#include "app/theme/UILayoutRule.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -83,8 +83,8 @@ void header(MainScreens& s, Node* screen) {
         n->setActive(false);
     }
     auto rectOf = [](engine::Component* c) { return c->node().getComponent<ui::RectTransform>(); };
-    ui::RectTransform* rects[] = {rectOf(menu), mark, rectOf(title), rectOf(login), rectOf(logout),
-                                  rectOf(share)};
+    ui::RectTransform* rects[] = {rectOf(menu),  mark,           rectOf(title),
+                                  rectOf(login), rectOf(logout), rectOf(share)};
     UiKit::onLayout(&bar->node(), [rects](const UiKit& k) {
         rects[0]->setAnchoredPosition({k.margin, -24});
         rects[1]->setAnchoredPosition({k.margin + 64, -32});
@@ -168,8 +168,9 @@ void nameBlock(MainScreens& s, Node* screen) {
     ui::Text* about = kit.text(screen, "SelectedDescription", "", TextStyle::Body, {0.5f, 0},
                                {0, FOOTER + 32}, {width, 48}, ui::TextAnchor::UpperCenter, look::MUTED);
     about->node().addComponent<SelectedDescription>();
-    ui::Text* hint = kit.text(screen, "Hint", "Tap the product in front to open it", TextStyle::Caption,
-                              {0.5f, 0}, {0, FOOTER + 4}, {width, 20}, ui::TextAnchor::MiddleCenter, look::MUTED);
+    ui::Text* hint =
+        kit.text(screen, "Hint", "Tap the product in front to open it", TextStyle::Caption, {0.5f, 0},
+                 {0, FOOTER + 4}, {width, 20}, ui::TextAnchor::MiddleCenter, look::MUTED);
     auto* aboutRect = about->node().getComponent<ui::RectTransform>();
     auto* hintRect = hint->node().getComponent<ui::RectTransform>();
     UiKit::onLayout(screen->find("Hero"), [aboutRect, hintRect](const UiKit& k) {
@@ -178,6 +179,24 @@ void nameBlock(MainScreens& s, Node* screen) {
         hintRect->setSizeDelta({w, 20});
     });
 }
+
+// The footer shares its row with the catalogue's button only while that one shows (the portal and the web
+// view decide, after the footer was laid out): a change of it lays the footer out again.
+class FooterFollowsCatalogue : public engine::Behaviour<FooterFollowsCatalogue> {
+public:
+    engine::Node* catalogue = nullptr;
+    UILayoutRule* rule = nullptr;
+
+private:
+    void lateUpdate() override {
+        bool shown = catalogue != nullptr && catalogue->activeSelf();
+        if (shown != mShown && rule != nullptr) {
+            mShown = shown;
+            rule->Apply();
+        }
+    }
+    bool mShown = false;
+};
 
 // One column: the list button across the screen (sharing it with the catalogue's where there is a portal)
 // and the version under it; wider: the buttons in the middle and the version at the right.
@@ -189,18 +208,18 @@ void footer(MainScreens& s, Node* screen) {
         kit.secondaryButton(screen, "FullCatalogue", "Full catalogue", {0.5f, 0}, {216, 24}, 200);
     catalogue->OnClick.bind([welcome] { welcome->ContinueToFullCatalogue(); });
     welcome->webPageButtons.push_back(&catalogue->node());
-    ui::Text* version = kit.text(screen, "Version", "", TextStyle::Caption, {1, 0}, {-kit.margin, 24}, {200, 48},
-                                 ui::TextAnchor::MiddleRight, look::MUTED);
+    ui::Text* version = kit.text(screen, "Version", "", TextStyle::Caption, {1, 0}, {-kit.margin, 24},
+                                 {200, 48}, ui::TextAnchor::MiddleRight, look::MUTED);
     all->OnClick.bind([welcome] { welcome->ShowProductViewModal(); });
     version->node().addComponent<UIVersionText>()->versionText = version;
 
     auto* allRect = all->node().getComponent<ui::RectTransform>();
     auto* catalogueRect = catalogue->node().getComponent<ui::RectTransform>();
     auto* versionRect = version->node().getComponent<ui::RectTransform>();
-    engine::Application* application = &screen->scene()->application();
-    UiKit::onLayout(&catalogue->node(), [=](const UiKit& k) {
+    Node* catalogueNode = &catalogue->node();
+    UiKit::onLayout(&all->node(), [=](const UiKit& k) {
         if (k.narrow) {
-            bool portal = PartnerPortalLink::of(*application).available();
+            bool portal = catalogueNode->activeSelf();
             float full = k.canvasSize.x - 2.0f * k.margin;
             float half = (full - 8.0f) * 0.5f;
             UiKit::setButtonWidth(all, portal ? half : full);
@@ -215,8 +234,9 @@ void footer(MainScreens& s, Node* screen) {
         } else {
             UiKit::setButtonWidth(all, 200);
             UiKit::setButtonWidth(catalogue, 200);
-            UiKit::setBox(allRect, {0, 24}, allRect->sizeDelta());
-            UiKit::setBox(catalogueRect, {216, 24}, catalogueRect->sizeDelta());
+            bool portal = catalogueNode->activeSelf();
+            UiKit::setBox(allRect, {portal ? -108.0f : 0.0f, 24}, allRect->sizeDelta());
+            UiKit::setBox(catalogueRect, {108, 24}, catalogueRect->sizeDelta());
             versionRect->setAnchors({1, 0}, {1, 0});
             versionRect->setPivot({1, 0});
             versionRect->setAnchoredPosition({-k.margin, 24});
@@ -224,6 +244,9 @@ void footer(MainScreens& s, Node* screen) {
             version->alignment = ui::TextAnchor::MiddleRight;
         }
     });
+    auto* follow = all->node().addComponent<FooterFollowsCatalogue>();
+    follow->catalogue = catalogueNode;
+    follow->rule = all->node().getComponent<UILayoutRule>();
 }
 
 } // namespace

@@ -42,7 +42,7 @@ tap-node MainCanvas/ProductModal/Card/Search
 type seatrack  125 KU ka
 wait 10
 screenshot phone-search.png
-tap-node MainCanvas/ProductModal/Card/Dropdown/Panel/Results/List/SeaTrack 125 Ku-Ka
+tap-node "MainCanvas/ProductModal/Card/Dropdown/Panel/Results/List/SeaTrack 125 Ku-Ka"
 wait-log 5s Screen: WelcomeScreen -> ProductView
 wait-log 60s Archive loaded: SeaTrack 125 Ku-Ka
 wait 2s
@@ -77,7 +77,7 @@ wait 1s
 tap-node MainCanvas/ProductModal/Card/Search
 type fleetlink
 wait 10
-tap-node MainCanvas/ProductModal/Card/Dropdown/Panel/Results/List/FleetLink L200
+tap-node "MainCanvas/ProductModal/Card/Dropdown/Panel/Results/List/FleetLink L200"
 wait-log 60s Archive loaded: FleetLink L200
 wait 1s
 tap-node MainCanvas/ProductView/Chrome/Header/Back

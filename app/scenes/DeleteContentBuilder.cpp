@@ -11,9 +11,9 @@
 //   |            +------------------------------------+            |
 //   +--------------------------------------------------------------+
 
+#include "app/browsing/UIDeleteContentCanvas.h"
 #include "app/content/UILoading.h"
 #include "app/scenes/MainScreens.h"
-#include "app/screens/UIDeleteContentCanvas.h"
 #include "app/screens/UIDeleteDownloadedContent.h"
 #include "app/screens/UISideMenu.h"
 #include "engine/core/Node.h"

@@ -30,70 +30,54 @@ field() { # record-file name: a number or a quoted string
 }
 png_size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(*struct.unpack(">II", d[16:24]))' "$1"; }
 
+# The start of every run: the launch's sync and the splash.
+started() {
+    printf '%s\n' "wait-log 60s Records:" "wait-log 60s Splash done" "wait 1s"
+}
+# The product list opened from the welcome screen, a query typed, the one match picked from the drop-down,
+# its archive loaded. Then: extra steps in the product view, and back home.
+pick() { # query name [steps...]
+    local query=$1 name=$2
+    shift 2
+    printf '%s\n' "tap-node MainCanvas/WelcomeScreen/AllProducts" "wait-log 5s Overlay shown: ProductModal" \
+        "wait 1s" "tap-node MainCanvas/ProductModal/Card/Search" "type $query" "wait 10" \
+        "screenshot phone-search-${name// /-}.png" \
+        "tap-node \"MainCanvas/ProductModal/Card/Dropdown/Panel/Results/List/$name\"" \
+        "wait-log 5s Screen: WelcomeScreen -> ProductView" "wait-log 60s Archive loaded: $name" "wait 2s" "$@" \
+        "tap-node MainCanvas/ProductView/Chrome/Header/Back" "wait-log 5s Screen: ProductView -> WelcomeScreen" \
+        "wait 1s"
+}
+
 # 1. Search, pick, view; turn the phone in the product view.
-cat >search.txt <<'SCRIPT'
-wait-log 60s Records:
-wait-log 60s Splash done
-wait 1s
-tap-node MainCanvas/WelcomeScreen/AllProducts
-wait-log 5s Overlay shown: ProductModal
-wait 1s
-tap-node MainCanvas/ProductModal/Card/Search
-type seatrack  125 KU ka
-wait 10
-screenshot phone-search.png
-tap-node "MainCanvas/ProductModal/Card/Dropdown/Panel/Results/List/SeaTrack 125 Ku-Ka"
-wait-log 5s Screen: WelcomeScreen -> ProductView
-wait-log 60s Archive loaded: SeaTrack 125 Ku-Ka
-wait 2s
-screenshot phone-product-view-picked.png
-rotate landscape-left
-wait 1s
-screenshot phone-product-view-turned.png
-rotate portrait
-wait 1s
-tap-node MainCanvas/ProductView/Chrome/Header/Back
-wait-log 5s Screen: ProductView -> WelcomeScreen
-wait 1s
-quit
-SCRIPT
+{
+    started
+    pick "seatrack  125 KU ka" "SeaTrack 125 Ku-Ka" "screenshot phone-product-view-picked.png" \
+        "rotate landscape-left" "wait 1s" "screenshot phone-product-view-turned.png" "rotate portrait" "wait 1s"
+    echo quit
+} >search.txt
 run search search.txt
 logged search "Overlay hidden: ProductModal"
 read -r W H < <(png_size shots/phone-product-view-picked.png)
 read -r TW TH < <(png_size shots/phone-product-view-turned.png)
 [ "$W" -lt "$H" ] || fail "search: the phone upright shows ${W}x${H}"
 [ "$TW" = "$H" ] && [ "$TH" = "$W" ] || fail "rotate: the turned phone shows ${TW}x${TH}, not ${H}x${W}"
-python3 "$HERE/screen_check.py" changed shots/phone-search.png shots/phone-product-view-picked.png 0.2 ||
+python3 "$HERE/screen_check.py" changed shots/phone-search-SeaTrack-125-Ku-Ka.png shots/phone-product-view-picked.png 0.2 ||
     fail "the product view did not replace the product list"
 
 # 2. A second product; both are now in the archive cache.
-cat >second.txt <<'SCRIPT'
-wait-log 60s Records:
-wait-log 60s Splash done
-wait 1s
-tap-node MainCanvas/WelcomeScreen/AllProducts
-wait-log 5s Overlay shown: ProductModal
-wait 1s
-tap-node MainCanvas/ProductModal/Card/Search
-type fleetlink
-wait 10
-tap-node "MainCanvas/ProductModal/Card/Dropdown/Panel/Results/List/FleetLink L200"
-wait-log 60s Archive loaded: FleetLink L200
-wait 1s
-tap-node MainCanvas/ProductView/Chrome/Header/Back
-wait-log 5s Screen: ProductView -> WelcomeScreen
-wait 1s
-quit
-SCRIPT
+{
+    started
+    pick fleetlink "FleetLink L200"
+    echo quit
+} >second.txt
 run second second.txt
 CACHED=$(find device/ArchiveCache -name '*.glb' | wc -l)
 [ "$CACHED" -eq 2 ] || fail "second: $CACHED archives in the cache after viewing two products"
 
 # 3. The deletion from the side menu.
-cat >delete.txt <<'SCRIPT'
-wait-log 60s Records:
-wait-log 60s Splash done
-wait 1s
+{
+    started
+    cat <<'SCRIPT'
 tap-node MainCanvas/WelcomeScreen/Header/Menu
 wait-log 5s Overlay shown: SideMenu
 wait 1s
@@ -107,6 +91,7 @@ wait 1s
 screenshot phone-deleted-home.png
 quit
 SCRIPT
+} >delete.txt
 run delete delete.txt
 for name in "SeaTrack 125 Ku-Ka" "FleetLink L200"; do
     [ -f "device/assets/$name.glb" ] || fail "delete: the downloaded file of $name left assets"

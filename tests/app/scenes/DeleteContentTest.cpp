@@ -1,8 +1,8 @@
 // Deleting the downloaded models from the side menu: the sizes the entry and the dialog state, what the
 // deletion removes and what stays on disk, and a cache that refuses because an archive is still in use.
 
+#include "app/browsing/UIDeleteContentCanvas.h"
 #include "app/content/AssetBundleAPI.h"
-#include "app/screens/UIDeleteContentCanvas.h"
 #include "app/screens/UIDeleteDownloadedContent.h"
 #include "app/shared/AppSettings.h"
 #include "app/startup/XMLReader.h"

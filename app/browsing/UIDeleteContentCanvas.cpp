@@ -1,4 +1,4 @@
-#include "app/screens/UIDeleteContentCanvas.h"
+#include "app/browsing/UIDeleteContentCanvas.h"
 
 #include "app/browsing/CarouselElement.h"
 #include "app/browsing/CarouselPicker.h"

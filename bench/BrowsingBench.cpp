@@ -25,7 +25,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UISystem.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <filesystem>
 #include <fmt/format.h>
 #include <string>
@@ -91,11 +93,17 @@ struct ProductList {
     }
 };
 
-void report(benchmark::State& state) {
-    // Google Benchmark's own per-iteration CPU time is the figure; this puts it against the budget.
-    state.counters["of_frame_budget"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * FRAME_BUDGET,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+// The thread's CPU time: the frame's work, whatever else the machine runs meanwhile.
+double threadCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void report(benchmark::State& state, double cpuSeconds) {
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["cpu_ms_per_frame"] = cpuSeconds / n * 1e3;
+    state.counters["of_frame_budget"] = cpuSeconds / n / FRAME_BUDGET;
 }
 
 // One keystroke: the box holds the query typed so far; the frame after it filters and redraws the list.
@@ -106,13 +114,14 @@ void SearchKeystroke(benchmark::State& state, std::vector<std::string> typed) {
         return;
     }
     std::size_t next = 0;
+    const double cpu = threadCpuSeconds();
     for (auto _ : state) {
         list.modal->inputField->setText(typed[next]);
         list.app.runFrames(1);
         next = (next + 1) % typed.size();
     }
+    report(state, threadCpuSeconds() - cpu);
     state.counters["shown"] = static_cast<double>(list.modal->results.size());
-    report(state);
 }
 
 std::vector<std::string> prefixes(const std::string& query) {
@@ -144,6 +153,7 @@ void GridScrollFrame(benchmark::State& state) {
     }
     float position = 1.0f;
     float step = -0.004f;
+    const double cpu = threadCpuSeconds();
     for (auto _ : state) {
         position += step;
         if (position < 0.0f || position > 1.0f) {
@@ -153,8 +163,8 @@ void GridScrollFrame(benchmark::State& state) {
         list.modal->scrollRect->setVerticalNormalizedPosition(position);
         list.app.runFrames(1);
     }
+    report(state, threadCpuSeconds() - cpu);
     state.counters["buttons_built"] = static_cast<double>(list.modal->selectors.size());
-    report(state);
 }
 BENCHMARK(GridScrollFrame)->Unit(benchmark::kMillisecond);
 

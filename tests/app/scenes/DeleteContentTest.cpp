@@ -1,12 +1,14 @@
 // Deleting the downloaded models from the side menu: the sizes the entry and the dialog state, what the
 // deletion removes and what stays on disk, and a cache that refuses because an archive is still in use.
 
+#include "app/browsing/CarouselElement.h"
 #include "app/browsing/UIDeleteContentCanvas.h"
 #include "app/content/AssetBundleAPI.h"
 #include "app/screens/UIDeleteDownloadedContent.h"
 #include "app/shared/AppSettings.h"
 #include "app/startup/XMLReader.h"
 #include "engine/assets/ArchiveCache.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "tests/app/scenes/MainScreensRig.h"
 #include "tests/engine/assets/GlbBuilder.h"
@@ -154,4 +156,26 @@ TEST_F(DeleteContentTest, ATapOnTheBackdropClosesWithoutDeleting) {
     EXPECT_FALSE(dialogOpen());
     EXPECT_EQ(data->modelData.front().size, 45'670'000);
     EXPECT_EQ(storageLabel(), "Storage Used: 47.7 MB");
+}
+
+TEST_F(DeleteContentTest, OfflineTheWheelDimsTheProductsNoLongerOnTheDevice) {
+    open();
+    // A product of the wheel, downloaded: offline it stays available until the deletion.
+    data->modelData.push_back(product("ST060KU", "SeaTrack 60", 1'000'000));
+    app::ConnectionChecker::SetConnectionStatus(false);
+    app::EventManager::SendDataEvent(app::EventType::Data, app::EventStatus::Response, true, "");
+    app.runFrames(2);
+    app::CarouselElement* card = nullptr;
+    for (auto* e : scene->find("Carousel")->getComponentsInChildren<app::CarouselElement>(true)) {
+        card = e->productSku == "ST060KU" ? e : card;
+    }
+    ASSERT_NE(card, nullptr);
+    EXPECT_FLOAT_EQ(card->image->color.a, 1.0f);
+
+    entry->OnButtonClick();
+    app.runFrames(2);
+    confirmAndWait();
+    ASSERT_FALSE(dialogOpen());
+    EXPECT_FLOAT_EQ(card->image->color.a, app::CarouselElement::DIMMED_ALPHA);
+    EXPECT_FLOAT_EQ(card->textField->color.a, app::CarouselElement::DIMMED_ALPHA);
 }

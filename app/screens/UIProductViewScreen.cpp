@@ -555,7 +555,10 @@ void UIProductViewScreen::configureSatellite(engine::Node* model) {
             motion->InstantSize(false);
         }
         if (movementViewSlider != nullptr) {
-            movementViewSlider->setValue(1.0f); // the middle sea state
+            // The middle sea state, told also when the slider stands there already: the new rig has no
+            // tempo until the slider's listeners give it one.
+            movementViewSlider->setValueWithoutNotify(movementViewSlider->minValue());
+            movementViewSlider->setValue(1.0f);
         }
     } else {
         setActive(movementSliderArea, false);

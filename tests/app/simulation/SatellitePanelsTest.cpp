@@ -14,6 +14,7 @@
 #include "app/viewer/CameraManager.h"
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -218,6 +219,8 @@ TEST_F(SatellitePanelsTest, TheSatellitesLabelFollowsTheScalerAndHidesOffScreen)
     target->addComponent<app::SatelliteTarget>();
     Node* satNode = Node::create("Satellite", target);
     auto* scaler = satNode->addComponent<app::SatelliteScaler>();
+    scaler->InstaScaleDown(); // the antenna view: a tiny satellite with its name
+    engine::Screen::setSize(800, 600);
     auto* cam = Node::create("Camera")->addComponent<engine::Camera>();
     cam->isMainCamera = true;
 

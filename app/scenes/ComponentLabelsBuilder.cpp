@@ -10,7 +10,6 @@
 
 #include "app/scenes/ProductViewBuild.h"
 #include "app/screens/UIProductViewScreen.h"
-#include "app/simulation/SatelliteCanvasGroup.h"
 #include "app/viewer/UIComponentInfo.h"
 #include "app/viewer/UIComponentManager.h"
 #include "app/widgets/SlidePanel.h"
@@ -110,26 +109,6 @@ Node* componentLabel(ProductViewBuild& b, Node* templates) {
     return &root->node();
 }
 
-// --- The satellite's label
-// ---------------------------------------------------------------------------------------
-
-void satelliteLabel(ProductViewBuild& b, Node* canvas) {
-    ui::RectTransform* root = UiKit::box(canvas, "SatelliteLabel", {0.5f, 0.5f}, {0, 0}, {0, 0});
-    root->setPivot({0.5f, 0.5f});
-    auto* group = root->node().addComponent<ui::CanvasGroup>();
-    group->setAlpha(0.0f);
-    group->blocksRaycasts = false;
-    ui::RectTransform* pillRect = nullptr;
-    ui::Image* face = nullptr;
-    ui::Text* caption = pill(b, &root->node(), pillRect, face);
-    pillRect->setSizeDelta({184, PILL_HEIGHT});
-    if (auto* crt = caption->getComponent<ui::RectTransform>()) {
-        crt->setSizeDelta({168, PILL_HEIGHT});
-    }
-    auto* label = root->node().addComponent<SatelliteCanvasGroup>();
-    label->cg = group;
-}
-
 } // namespace
 
 // --- buildComponentLabels
@@ -150,7 +129,6 @@ void buildComponentLabels(ProductViewBuild& b) {
     if (b.view->slidePanel != nullptr) {
         manager->panelToggles = &b.view->slidePanel->OnPanelToggle;
     }
-    satelliteLabel(b, canvas);
 }
 
 } // namespace app

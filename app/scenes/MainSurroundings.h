@@ -30,6 +30,8 @@ public:
     [[nodiscard]] float screenSlideSeconds() const override;
     [[nodiscard]] float dockedPanelShare() const override;
 
+    // Between the product view's header and its gesture hint.
+    [[nodiscard]] engine::Vec4 safeArea() const override;
     void showProductView() override;
 
 private:

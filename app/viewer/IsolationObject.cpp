@@ -17,19 +17,9 @@ void IsolationObject::awake() {
     if (isRoot) {
         sRootObject.publish(*this);
     }
-}
-
-void IsolationObject::recordParents() {
-    origParents.clear();
-    for (engine::Node* part : isolateTransforms) {
-        origParents.push_back(part != nullptr ? part->parent() : nullptr);
-    }
-}
-
-void IsolationObject::start() {
-    if (!mIsolated) {
-        recordParents();
-    }
+    // Hidden until the part is isolated. Done as the model comes to life rather than at its first frame, so
+    // that the framing of a newly placed model sees what will be drawn.
+    recordParents();
     if (isolationHull != nullptr) {
         isolationHull->setActive(false);
     }
@@ -37,6 +27,13 @@ void IsolationObject::start() {
         if (info != nullptr) {
             info->setActive(false);
         }
+    }
+}
+
+void IsolationObject::recordParents() {
+    origParents.clear();
+    for (engine::Node* part : isolateTransforms) {
+        origParents.push_back(part != nullptr ? part->parent() : nullptr);
     }
 }
 
@@ -48,7 +45,7 @@ bool IsolationObject::holdsMarkers(const engine::Node& n) const {
 
 void IsolationObject::Toggle(bool toggleOn) {
     if (toggleOn && !mIsolated && origParents.size() != isolateTransforms.size()) {
-        recordParents(); // isolated before its first start
+        recordParents(); // isolated before it came to life
     }
     mIsolated = toggleOn;
     for (engine::Node* info : infoObjects) {

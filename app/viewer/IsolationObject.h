@@ -40,7 +40,6 @@ public:
 
 private:
     void awake() override;
-    void start() override;
     void recordParents();
     [[nodiscard]] bool holdsMarkers(const engine::Node& n) const;
 

@@ -4,7 +4,6 @@
 #include "app/simulation/NorthFinder.h"
 #include "app/simulation/RippleEffect.h"
 #include "app/simulation/SatelliteBandInfoWindow.h"
-#include "app/simulation/SatelliteCanvasGroup.h"
 #include "app/simulation/SatelliteFrequencyBand.h"
 #include "app/simulation/SatelliteInfoWindow.h"
 #include "app/simulation/SatelliteScaler.h"
@@ -203,57 +202,4 @@ TEST_F(SatellitePanelsTest, TheBandChooserAimsAtTheChosenBandAndDescribesIt) {
     row->setActive(true);
     EXPECT_EQ(chooser->amountOfValues, 0);
     EXPECT_EQ(rig.ikBase->target, app::SatelliteTarget::Target);
-}
-
-// The satellite's name label fades the other way to the satellite's scale, names the current satellite and
-// is hidden while the satellite is not on the screen.
-TEST_F(SatellitePanelsTest, TheSatellitesLabelFollowsTheScalerAndHidesOffScreen) {
-    Node* finderNode = Node::create("NorthFinder");
-    finderNode->setActive(false);
-    auto* finder = finderNode->addComponent<app::NorthFinder>();
-    finder->satLongs = {7.0f};
-    finder->sateliteInfo = {{"Demo Orbital", "DemoSat 7E", "Geostationary", {}}};
-    finderNode->setActive(true);
-    Node* target = Node::create("SatelliteTarget");
-    target->transform.setPosition({0, 0, 10});
-    target->addComponent<app::SatelliteTarget>();
-    Node* satNode = Node::create("Satellite", target);
-    auto* scaler = satNode->addComponent<app::SatelliteScaler>();
-    scaler->InstaScaleDown(); // the antenna view: a tiny satellite with its name
-    engine::Screen::setSize(800, 600);
-    auto* cam = Node::create("Camera")->addComponent<engine::Camera>();
-    cam->isMainCamera = true;
-
-    Node* canvasNode = Node::create("Canvas");
-    canvasNode->addComponent<ui::RectTransform>();
-    canvasNode->addComponent<ui::Canvas>();
-    Node* labelNode = Node::create("SatelliteLabel", canvasNode);
-    labelNode->setActive(false);
-    auto* rt = labelNode->addComponent<ui::RectTransform>();
-    auto* group = labelNode->addComponent<ui::CanvasGroup>();
-    ui::Text* text = label(labelNode, "Caption");
-    auto* name = labelNode->addComponent<app::SatelliteCanvasGroup>();
-    name->lift = 0.0f;
-    labelNode->setActive(true);
-    frames(70); // the north finder sets its site after a second
-    EXPECT_EQ(text->text, "DemoSat 7E");
-
-    // Without a camera manager the label sees through no camera: hidden; with one, it follows the satellite.
-    EXPECT_EQ(group->alpha(), 0.0f);
-    ViewerParts viewer(*scene);
-    viewer.cameras->orbitCamera = cam;
-    frames(2);
-    app::SatelliteTarget::SetShouldBeActive(true);
-    cam->transform().setPosition({0, 0, 0});
-    cam->transform().setRotation(engine::Quat(1, 0, 0, 0));
-    frames(1);
-    EXPECT_EQ(group->alpha(), 1.0f);
-    EXPECT_NEAR(rt->anchoredPosition().x, 0.0f, 1.0f) << "straight ahead is the canvas's middle";
-    scaler->InstaScaleUp();
-    frames(1);
-    EXPECT_EQ(group->alpha(), 0.0f) << "the large satellite needs no name";
-    scaler->InstaScaleDown();
-    cam->transform().setRotation(engine::math::euler({0, 180, 0}));
-    frames(1);
-    EXPECT_EQ(group->alpha(), 0.0f) << "behind the camera: hidden, not mirrored";
 }

@@ -202,6 +202,42 @@ private:
     }
 };
 
+// The keyboard's shortcuts of the panel's switches, over the 3D view until ? or F1 is pressed again.
+void shortcutHelp(MainScreens& s, Node* screen) {
+    static constexpr std::pair<const char*, const char*> KEYS[] = {
+        {"T", "Tracking, or the demonstration sweep"},
+        {"V", "Satellite view"},
+        {"R", "Radome (or its top)"},
+        {"M", "Ship motion"},
+        {"1 2 3", "Light, medium, heavy sea"},
+        {"S", "Demonstration sweep"},
+        {"C", "Component isolation"},
+        {"A", "3D view or AR"},
+        {"I", "Idle mode"},
+        {"B", "Dark background"},
+        {"? F1", "These shortcuts"},
+        {"Esc", "Back to the products"},
+    };
+    constexpr float ROW = 28.0f;
+    constexpr float WIDTH = 400.0f;
+    const float height = 72.0f + ROW * static_cast<float>(std::size(KEYS)) + 24.0f;
+    // The card's shadow is a node beside it: both go with the holder.
+    ui::RectTransform* holder = UiKit::fill(screen, "ShortcutHelp");
+    holder->node().addComponent<ui::CanvasGroup>()->blocksRaycasts = false;
+    ui::RectTransform* card = UiKit::card(&holder->node(), "Card", {0.5f, 0.5f}, {0, 0}, {WIDTH, height});
+    s.kit.text(&card->node(), "Title", "Keyboard shortcuts", TextStyle::Heading, {0.5f, 1.0f}, {0, -20},
+               {WIDTH - 48.0f, 32});
+    float y = -68.0f;
+    for (const auto& [key, what] : KEYS) {
+        s.kit.text(&card->node(), key, key, TextStyle::Label, {0.0f, 1.0f}, {24, y}, {80, ROW},
+                   ui::TextAnchor::MiddleLeft, look::SECONDARY);
+        s.kit.text(&card->node(), std::string(key) + " action", what, TextStyle::Body, {0.0f, 1.0f}, {112, y},
+                   {264, ROW});
+        y -= ROW;
+    }
+    holder->node().setActive(false);
+}
+
 } // namespace
 
 // --- buildProductViewScreen
@@ -248,6 +284,9 @@ void buildProductViewScreen(MainScreens& s) {
     rt->node().addComponent<OrbitCameraWiring>()->changer = changer;
 
     indicators(s, &rt->node(), view);
+    if (!DeviceInfo::TouchMode) {
+        shortcutHelp(s, &rt->node());
+    }
     rt->node().setActive(false);
 }
 

@@ -7,6 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+#include <string>
+
 namespace app {
 
 void UIComponentEntries::start() {
@@ -33,7 +35,8 @@ void UIComponentEntries::Rebuild() {
             continue;
         }
         engine::Node* row = engine::Node::instantiate(*entryTemplate, list);
-        row->name = info->componentName;
+        // Numbered in the labels' order: component names may hold spaces, which a script's node path cannot.
+        row->name = "Entry" + std::to_string(mEntries.size());
         row->setActive(true);
         if (auto* text = row->find("Text") != nullptr ? row->find("Text")->getComponent<engine::ui::Text>()
                                                       : nullptr) {

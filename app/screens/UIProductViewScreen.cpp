@@ -15,6 +15,7 @@
 #include "app/simulation/UIChooseSatellite.h"
 #include "app/theme/UIBackgroundColorChanger.h"
 #include "app/viewer/CameraManager.h"
+#include "app/viewer/CameraOrbit.h"
 #include "app/viewer/ComponentView.h"
 #include "app/viewer/InputManager.h"
 #include "app/viewer/ModelManager.h"
@@ -41,6 +42,9 @@
 namespace app {
 
 namespace {
+
+// Long enough for every kind of dome to have moved at the switch's speed: an animated top opens in 1.5 s.
+constexpr float RADOME_MOVE_SECONDS = 1.6f;
 
 void setActive(engine::Node* n, bool active) {
     if (n != nullptr) {
@@ -94,16 +98,19 @@ void UIProductViewScreen::OnARSupport(bool supported) {
     setActive(nodeOf(arSlider), supported);
 }
 
+// Only the latest transition counts: one that was cut short by the next (the screen shown again while it
+// fades out) never calls back, and must not leave the panel locked.
 UIScreen::DoneCallback UIProductViewScreen::guarded(DoneCallback done) {
-    ++mTransitions;
+    const int id = ++mTransitionId;
+    mInTransition = true;
     setPanelTaps();
-    return [this, done = std::move(done)](UIScreen* screen) {
+    return [this, id, done = std::move(done)](UIScreen* screen) {
         if (done) {
             done(screen);
         }
         ResetCam(screen);
-        if (mTransitions > 0) {
-            --mTransitions;
+        if (id == mTransitionId) {
+            mInTransition = false;
         }
         setPanelTaps();
     };
@@ -111,7 +118,7 @@ UIScreen::DoneCallback UIProductViewScreen::guarded(DoneCallback done) {
 
 void UIProductViewScreen::setPanelTaps() {
     if (panelControls != nullptr) {
-        panelControls->interactable = mTransitions == 0;
+        panelControls->interactable = !mInTransition;
     }
 }
 
@@ -461,6 +468,8 @@ void UIProductViewScreen::OnModelChangedCallback(engine::Node* model) {
 void UIProductViewScreen::configureDome(engine::Node* model) {
     Radome* radome = carried(model, Radome::Instance.get());
     if (radome == nullptr) {
+        // A hidden switch is left off, so that no gesture or key finds it on for the next model.
+        setOn(domeSlider, false);
         setActive(domeSliderArea, false);
         return;
     }
@@ -487,6 +496,7 @@ void UIProductViewScreen::configureSatellite(engine::Node* model) {
     AimControl* aim = carried(model, AimControl::Instance.get());
     engine::Node* satInfoNode = satInfo != nullptr ? &satInfo->node() : nullptr;
     if (aim == nullptr) {
+        setOn(movementSlider, false);
         setActive(movementSliderArea, false);
         setActive(satelliteSliderArea, false);
         setActive(satInfoNode, false);
@@ -496,6 +506,7 @@ void UIProductViewScreen::configureSatellite(engine::Node* model) {
     SatelliteTarget* targets = SatelliteTarget::Instance();
     if (aim->aimSolver == nullptr) {
         // An antenna shown with the demonstration sweep only.
+        setOn(movementSlider, false);
         setActive(movementSliderArea, false);
         setActive(satInfoNode, false);
         setActive(satelliteSliderArea, true);
@@ -561,6 +572,7 @@ void UIProductViewScreen::configureSatellite(engine::Node* model) {
             movementViewSlider->setValue(1.0f);
         }
     } else {
+        setOn(movementSlider, false);
         setActive(movementSliderArea, false);
     }
     SatelliteFrequencyBand* bands = model->getComponentInChildren<SatelliteFrequencyBand>(true);
@@ -620,6 +632,7 @@ void UIProductViewScreen::ReverseSetDome(bool on) {
 void UIProductViewScreen::InitialRadomeMove(bool toggle) {
     if (Radome* radome = Radome::Instance) {
         radome->EnableRadome(toggle, 0.5f, 1.0f);
+        refitAfterDome(1.0f + RADOME_MOVE_SECONDS * 2.0f);
     }
     if (domeSlider != nullptr) {
         domeSlider->OnValueChanged.remove(this, &UIProductViewScreen::InitialRadomeMove);
@@ -630,9 +643,28 @@ void UIProductViewScreen::InitialRadomeMove(bool toggle) {
 void UIProductViewScreen::OnRadomeToggle(bool toggle) {
     if (Radome* radome = Radome::Instance) {
         radome->EnableRadome(toggle, 1.0f, 0.0f);
+        refitAfterDome(RADOME_MOVE_SECONDS);
     }
     if (toggle) {
         setOn(componentSlider, false);
+    }
+}
+
+void UIProductViewScreen::refitAfterDome(float seconds) {
+    if (mRefit) {
+        stopRoutine(mRefit);
+    }
+    mRefit = startRoutine(refitWhenMoved(seconds));
+}
+
+engine::Routine UIProductViewScreen::refitWhenMoved(float seconds) {
+    co_await engine::Seconds{seconds};
+    // The satellite view frames the satellite, not the antenna.
+    if (const FlipToSatellite* flip = FlipToSatellite::Instance; flip != nullptr && flip->flipped) {
+        co_return;
+    }
+    if (auto* cameras = CameraManager::Instance(); cameras != nullptr && cameras->OrbitCam() != nullptr) {
+        cameras->OrbitCam()->RefitModel();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/shared/UIScreen.h"
 #include "engine/core/Event.h"
 #include "engine/core/Published.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/UIBehaviour.h"
 
 #include <functional>
@@ -118,7 +119,7 @@ public:
     void ShowOrbitMode();
     void ToggleCameraMode(bool toggle);
     // The screen is fading in or out: taps on the panel wait until it stands.
-    [[nodiscard]] bool inTransition() const { return mTransitions > 0; }
+    [[nodiscard]] bool inTransition() const { return mInTransition; }
 
     // --- Switches ---
     void ComponentViewOff();
@@ -166,6 +167,10 @@ private:
     void configureSatellite(engine::Node* model);
     UIScreen::DoneCallback guarded(DoneCallback done);
     void setPanelTaps();
+    // A dome that opened or closed changed the model's outline: once it has moved, the camera fits it again.
+    engine::Routine refitWhenMoved(float seconds);
+    void refitAfterDome(float seconds);
+    engine::RoutineHandle mRefit;
 
     // Listeners of the current model's components: removed at the next model change, before the model
     // they reach can be gone.
@@ -173,7 +178,8 @@ private:
     engine::ScopedConnection mSwipe;
     std::vector<engine::ScopedConnection> mInit;
     engine::ScopedConnection mARSupport;
-    int mTransitions = 0;
+    int mTransitionId = 0;
+    bool mInTransition = false;
 };
 
 } // namespace app

@@ -29,10 +29,11 @@ status=0
 [ $status -eq 2 ] || { cat unknown.log; fail "an unknown SKU exited with $status, not 2"; }
 grep -q "Unknown product 'NOPE'; known: .*ST150KA" unknown.log || { cat unknown.log; fail "no unknown-product message"; }
 
-# 2. The Ka antenna. A tiny drag stops the new model's slow spin, so that later pictures differ only by what
+# 2. The Ka antenna, on the dark background (B) that the bright-box check needs. A tiny drag stops the new model's slow spin, so that later pictures differ only by what
 # the keys do; keys count as input, so idle never starts.
 cat >ka.txt <<SCRIPT
 wait-log 120s Data event: ModelData Initialize
+key b
 mouse-drag 640 400 641 400 2
 wait 0.8s
 screenshot settled.png

@@ -39,7 +39,8 @@ const std::map<std::string, std::shared_ptr<engine::ModelArchive>>& demoModels()
         const fsys::path folder =
             fsys::temp_directory_path() / ("showcase-productview-demo-" + std::to_string(::getpid()));
         fsys::remove_all(folder);
-        const std::string command = tool.string() + " generate " + folder.string() + " --picture-size 512 --supersample 1 > /dev/null 2>&1";
+        const std::string command = tool.string() + " generate " + folder.string() +
+                                    " --picture-size 512 --supersample 1 > /dev/null 2>&1";
         if (!fsys::exists(tool) || std::system(command.c_str()) != 0) {
             return out;
         }
@@ -88,7 +89,7 @@ engine::AppOptions options() {
 ProductViewRig::ProductViewRig() : app(options()) {
     app::ConnectionChecker::SetConnectionStatus(true);
     dataDir = fsys::temp_directory_path() / ("productview-test-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fsys::remove_all(dataDir);
     fsys::create_directories(dataDir);
     engine::fs::setPersistentDataPath(dataDir);
@@ -103,7 +104,7 @@ ProductViewRig::ProductViewRig() : app(options()) {
     scene->createRoot("DataHandler")->addComponent<app::DataHandler>();
     scene->createRoot("AssetBundleAPI")->addComponent<app::AssetBundleAPI>();
     app::addViewerNodes(*scene);
-    app::addSimulationNodes(*scene, false);
+    app::addSimulationNodes(*scene);
     frames(2);
     hub = app::UIManager::Instance;
     models = app::ModelManager::Instance();

@@ -124,7 +124,7 @@ TEST_F(SatellitePanelsTest, RipplesGrowFromBehindTheirElementOneAfterTheOther) {
 // The chooser of a Ku/Ka antenna: a stop per band, named after the band satellites; choosing one aims the
 // antenna at it, colours the signal for it and fills the band panel from the band's row.
 TEST_F(SatellitePanelsTest, TheBandChooserAimsAtTheChosenBandAndDescribesIt) {
-    app::addSimulationNodes(*scene, false);
+    app::addSimulationNodes(*scene);
     AntennaOptions options;
     options.ownTarget = false;
     options.decorate = [](Node& ship) {

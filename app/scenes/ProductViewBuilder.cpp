@@ -205,7 +205,7 @@ private:
 // The keyboard's shortcuts of the panel's switches, over the 3D view until ? or F1 is pressed again.
 void shortcutHelp(MainScreens& s, Node* screen) {
     static constexpr std::pair<const char*, const char*> KEYS[] = {
-        {"T", "Tracking, or the demonstration sweep"},
+        {"T", "Tracking (or the sweep)"},
         {"V", "Satellite view"},
         {"R", "Radome (or its top)"},
         {"M", "Ship motion"},

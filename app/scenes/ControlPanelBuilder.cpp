@@ -228,8 +228,9 @@ void bandChooser(ProductViewBuild& b, Node* block, UIProductViewScreen* view) {
                    "Spot beams, busy waters"};
 }
 
-void trackingBlock(ProductViewBuild& b, Node* content, UIProductViewScreen* view) {
-    ui::RectTransform* block = ProductViewKit::stackItem(content, "Tracking", 0);
+// A block that shows its title and first row when minimised and opens to all its rows.
+ui::RectTransform* minimizeableBlock(ProductViewBuild& b, Node* content, const std::string& title) {
+    ui::RectTransform* block = ProductViewKit::stackItem(content, title, 0);
     block->node().addComponent<ui::RectMask>();
     auto* layout = stack(&block->node());
     layout->minimizedChildren = 2;
@@ -237,8 +238,13 @@ void trackingBlock(ProductViewBuild& b, Node* content, UIProductViewScreen* view
     auto* sizes = block->node().addComponent<SlidePanelMinimizeable>();
     sizes->transitionTime = 0.4f;
     block->setSizeDelta({0, ProductViewKit::SECTION_TITLE + ProductViewKit::ROW});
+    b.pv.sectionTitle(&block->node(), "Title", title);
+    return block;
+}
+
+void trackingBlock(ProductViewBuild& b, Node* content, UIProductViewScreen* view) {
+    ui::RectTransform* block = minimizeableBlock(b, content, "Tracking");
     view->satelliteSliderArea = &block->node();
-    b.pv.sectionTitle(&block->node(), "Title", "Tracking");
     SwitchRow tracking = b.pv.switchRow(&block->node(), "Satellite", "Satellite", "T");
     view->satelliteSlider = tracking.snap;
     view->satelliteSliderAreaTitle = tracking.title;
@@ -253,16 +259,8 @@ void trackingBlock(ProductViewBuild& b, Node* content, UIProductViewScreen* view
 
 void seaBlock(ProductViewBuild& b, Node* content, UIProductViewScreen* view) {
     const UiKit& kit = b.s.kit;
-    ui::RectTransform* block = ProductViewKit::stackItem(content, "Sea", 0);
-    block->node().addComponent<ui::RectMask>();
-    auto* layout = stack(&block->node());
-    layout->minimizedChildren = 2;
-    layout->headerChildren = 1;
-    auto* sizes = block->node().addComponent<SlidePanelMinimizeable>();
-    sizes->transitionTime = 0.4f;
-    block->setSizeDelta({0, ProductViewKit::SECTION_TITLE + ProductViewKit::ROW});
+    ui::RectTransform* block = minimizeableBlock(b, content, "Sea");
     view->movementSliderArea = &block->node();
-    b.pv.sectionTitle(&block->node(), "Title", "Sea");
     view->movementSlider = b.pv.switchRow(&block->node(), "ShipMotion", "Ship motion", "M").snap;
 
     ui::RectTransform* row = ProductViewKit::stackItem(&block->node(), "SeaState", STEP_ROW);

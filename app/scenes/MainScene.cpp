@@ -8,7 +8,10 @@
 #include "app/scenes/SceneStartup.h"
 #include "app/scenes/SceneViewer.h"
 #include "app/screens/ProductViewShortcuts.h"
+#include "app/screens/UIProductViewScreen.h"
 #include "app/shared/DeviceInfo.h"
+#include "app/simulation/SatelliteCanvasGroup.h"
+#include "app/simulation/SatelliteInfoWindow.h"
 #include "app/simulation/SimulationScene.h"
 #include "app/viewer/ViewerOverlay.h"
 #include "app/widgets/Toast.h"
@@ -28,6 +31,16 @@ void buildMainScene(engine::Scene& scene) {
     addViewerNodes(scene);
     const auto* options = scene.application().find<LaunchOptions>();
     addSimulationNodes(scene);
+    // The product view's satellite card names the satellite in the satellite view: no caption over it.
+    const UIProductViewScreen* view = nullptr;
+    SatelliteCanvasGroup* name = nullptr;
+    for (engine::Node* root : scene.roots()) {
+        view = view != nullptr ? view : root->getComponentInChildren<UIProductViewScreen>(true);
+        name = name != nullptr ? name : root->getComponentInChildren<SatelliteCanvasGroup>(true);
+    }
+    if (view != nullptr && view->satInfo != nullptr && name != nullptr) {
+        name->nameShownBy = &view->satInfo->node();
+    }
     // The panel's keys (desktop) and --track; what a key did is said on screen, under the product view's
     // header.
     auto* shortcuts = scene.createRoot("ProductViewShortcuts")->addComponent<ProductViewShortcuts>();

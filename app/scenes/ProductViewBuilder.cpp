@@ -81,11 +81,13 @@ void header(MainScreens& s, Node* chrome, UIConnectionHandler* names, UIBasicPro
     });
     float nameX = kit.margin + look::TOUCH + 16.0f;
     // The product's page, at the far end of the header.
-    ui::Button* page =
-        kit.iconButton(&bar->node(), "ProductPage", look::Icon::Info, {1, 1}, {-kit.margin, -24}, true);
+    // Shown and hidden with its holder, so that the plate's shadow (a node beside it) goes with it.
+    ui::RectTransform* pageHolder = UiKit::fill(&bar->node(), "ProductPageHolder");
+    ui::Button* page = kit.iconButton(&pageHolder->node(), "ProductPage", look::Icon::Info, {1, 1},
+                                      {-kit.margin, -24}, true);
     page->OnClick.bind([info] { info->OnViewProductInformation(); });
-    info->productInfoButton = &page->node();
-    page->node().setActive(false);
+    info->productInfoButton = &pageHolder->node();
+    pageHolder->node().setActive(false);
     ui::Text* name = kit.text(&bar->node(), "ProductName", "", TextStyle::Title, {0, 1}, {nameX, -24},
                               {kit.canvasSize.x - nameX - 2.0f * kit.margin - look::TOUCH - 8.0f, 48});
     names->productName = name;

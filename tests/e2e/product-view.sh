@@ -22,6 +22,7 @@ logged() { grep -qF -- "$2" "$1.log" || fail "$1: \"$2\" was not logged"; }
 
 PANEL=MainCanvas/ProductView/ActiveView/ControlPanel/Card/Scroll/Content
 TAB=MainCanvas/ProductView/ActiveView/PanelTab
+CLOSE=MainCanvas/ProductView/ActiveView/ControlPanel/Card/Header/Close
 
 # A sync-only launch stores the catalogue once; every run starts from a copy of it.
 "$SHOWCASE" --headless --frames 600 --memory-mb 2048 --settings online.json --data-dir synced \
@@ -39,7 +40,9 @@ run() { # name size dpi script [args...]
 }
 
 for form in tablet phone; do
-    if [ $form = tablet ]; then size=2048x1536; dpi=264; else size=1080x2340; dpi=420; fi
+    # The phone's panel covers the model: it is closed again before the model's pictures.
+    if [ $form = tablet ]; then size=2048x1536; dpi=264; close="log panel stays"; else
+        size=1080x2340; dpi=420; close="tap-node $CLOSE"; fi
 
     # 1. The Ku/Ka antenna from the welcome screen (the wheel turned as the demo tour turns it).
     cat >kuka.txt <<SCRIPT
@@ -76,7 +79,8 @@ SCRIPT
     run "$form-kuka" $size $dpi kuka.txt
     logged "$form-kuka" "Carousel: selected ST125KUKA"
     check changed "shots/$form-kuka-view.png" "shots/$form-kuka-panel.png" 0.02
-    check changed "shots/$form-kuka-tracking.png" "shots/$form-kuka-band.png" 0.005
+    # The band card changes (behind the phone's panel, only its edge shows).
+    check changed "shots/$form-kuka-tracking.png" "shots/$form-kuka-band.png" 0.002
     check changed "shots/$form-kuka-band.png" "shots/$form-kuka-dark.png" 0.2
     check changed "shots/$form-kuka-dark.png" "shots/$form-help.png" 0.02
 
@@ -92,6 +96,7 @@ tap-node $PANEL/Model/Components/Switch
 wait 2s
 screenshot $form-bdu-components.png
 tap-node $PANEL/Model/Components/Entries/Entry1
+$close
 wait 3s
 screenshot $form-bdu-isolated.png
 quit
@@ -112,6 +117,7 @@ wait-log 60s Radio signal on
 wait 2s
 screenshot $form-st100-tracking.png
 tap-node $PANEL/Tracking/SatelliteView/Switch
+$close
 wait 2s
 screenshot $form-st100-satellite.png
 quit

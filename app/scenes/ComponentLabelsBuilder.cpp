@@ -118,6 +118,8 @@ void buildComponentLabels(ProductViewBuild& b) {
     Node* canvas = labelCanvas(b);
     ui::RectTransform* holder = UiKit::fill(canvas, "ComponentLabels");
     holder->node().addComponent<ui::ToggleGroup>()->allowSwitchOff = true;
+    // The manager connects to what it follows as it awakens: the references are set first.
+    holder->node().setActive(false);
     auto* manager = holder->node().addComponent<UIComponentManager>();
     Node* templates = Node::create("Templates", canvas);
     templates->setActive(false);
@@ -129,6 +131,7 @@ void buildComponentLabels(ProductViewBuild& b) {
     if (b.view->slidePanel != nullptr) {
         manager->panelToggles = &b.view->slidePanel->OnPanelToggle;
     }
+    holder->node().setActive(true);
 }
 
 } // namespace app

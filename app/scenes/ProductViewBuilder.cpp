@@ -184,10 +184,14 @@ public:
     UIBackgroundColorChanger* changer = nullptr;
 
 private:
-    void awake() override {
+    // The screens may be built before the viewer: then the wiring waits for the screen's first frame.
+    void awake() override { wire(); }
+    void start() override { wire(); }
+
+    void wire() {
         CameraManager* cameras = CameraManager::Instance();
         engine::Camera* orbit = cameras != nullptr ? cameras->orbitCamera : nullptr;
-        if (orbit == nullptr) {
+        if (orbit == nullptr || (changer != nullptr && changer->targetCamera == orbit)) {
             return;
         }
         if (changer != nullptr) {

@@ -34,11 +34,14 @@ SnapSlider* ProductViewKit::pillSwitch(Node* parent, const std::string& name, Ve
     ui::RectTransform* track = UiKit::box(&target->node(), "Track", {0.5f, 0.5f}, {0, 0}, {TRACK_W, TRACK_H});
     ui::Image* trackImage = UiKit::paint(track, OFF_TRACK, TRACK_H * 0.5f);
     trackImage->raycastTarget = false;
+    // The tint connects to its slider and the palette as it awakens: its fields are set first.
+    track->node().setActive(false);
     auto* tint = track->node().addComponent<SliderValueColorChange>();
     tint->slider = slider;
     tint->ZeroColor = OFF_TRACK;
     tint->OneColor = look::PRIMARY;
     tint->useColorReference = true;
+    track->node().setActive(true);
     // The knob travels inside the track, half a knob and a margin in from each end.
     ui::RectTransform* area = UiKit::fill(&track->node(), "HandleArea", TRACK_H * 0.5f, 0, TRACK_H * 0.5f, 0);
     ui::RectTransform* knob = UiKit::box(&area->node(), "Knob", {0, 0.5f}, {0, 0}, {KNOB, KNOB});

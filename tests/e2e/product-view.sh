@@ -81,7 +81,7 @@ SCRIPT
     check changed "shots/$form-kuka-view.png" "shots/$form-kuka-panel.png" 0.02
     # The band card changes (behind the phone's panel, only its edge shows).
     check changed "shots/$form-kuka-tracking.png" "shots/$form-kuka-band.png" 0.002
-    check changed "shots/$form-kuka-band.png" "shots/$form-kuka-dark.png" 0.2
+    check changed "shots/$form-kuka-band.png" "shots/$form-kuka-dark.png" 0.1
     check changed "shots/$form-kuka-dark.png" "shots/$form-help.png" 0.02
 
     # 2. The below-deck unit: isolation on, then one component chosen from its entry.

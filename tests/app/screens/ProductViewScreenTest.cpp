@@ -328,21 +328,25 @@ TEST_F(ProductViewScreenTest, TheSwitchesWaitWhileTheScreenComesAndGoes) {
 
 // The background switch: the 3D view's colour, the screen's announcements, the see-through parts of a
 // chosen component, the label's line; in AR it is grey whatever the switch says.
-// Disabled: over the rig no see-through material is found on the chosen component (to be looked at).
-TEST_F(ProductViewScreenTest, DISABLED_TheBackgroundSwitchTakesItsFollowersAlong) {
+TEST_F(ProductViewScreenTest, TheBackgroundSwitchTakesItsFollowersAlong) {
     Node* model = place("SeaTrack 100");
-    engine::Camera* camera = app::CameraManager::Instance()->orbitCamera;
+    engine::Camera* camera = view->backgroundChanger->targetCamera;
+    ASSERT_NE(camera, nullptr);
     view->backgroundColorSlider->setIsOn(false);
     EXPECT_EQ(view->currentClr, app::BackgroundColor::White);
     EXPECT_FALSE(view->backgroundColorSlider->isOn());
     std::vector<app::BackgroundColor> told;
     auto conn = view->OnBackgroundColorChanged.connect([&](app::BackgroundColor c) { told.push_back(c); });
 
+    // The demo archives bring no see-through materials: two stand in for them.
+    auto* view3d = model->getComponentInChildren<app::ComponentView>(true);
+    ASSERT_NE(view3d, nullptr);
+    view3d->transparentMatDark = std::make_shared<engine::Material>();
+    view3d->transparentMatLight = std::make_shared<engine::Material>();
     view->componentSlider->setIsOn(true);
     app::UIComponentManager* labels = app::UIComponentManager::Instance;
     app::UIComponentInfo* first = labels->labels().front();
     labels->Choose(first->InfoComponent.get());
-    auto* view3d = model->getComponent<app::ComponentView>();
     auto seeThrough = [&] {
         for (auto& [part, entries] : view3d->componentMaterials) {
             if (!entries.empty() &&
@@ -376,8 +380,8 @@ TEST_F(ProductViewScreenTest, DISABLED_TheBackgroundSwitchTakesItsFollowersAlong
 }
 
 // A partner's colour reaches the switches' tracks: an on switch turns at once.
-// Disabled: over the rig the palette's primary colour reads as zero (to be looked at).
-TEST_F(ProductViewScreenTest, DISABLED_SwitchTracksTakeThePartnersColour) {
+TEST_F(ProductViewScreenTest, SwitchTracksTakeThePartnersColour) {
+    app::ColorReferences::Initialize("#00AEEF", "#2B363E", "#323232"); // as the app starts
     place("SeaTrack 60");
     frames(2);
     auto* track = view->idleSlider->node().find("Track")->getComponent<engine::ui::Image>();

@@ -1,6 +1,8 @@
 #include "app/scenes/Platform.h"
 
 #include "app/scenes/LaunchOptions.h"
+#include "engine/ar/ArScriptCommands.h"
+#include "engine/ar/SimulatedArSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Script.h"
@@ -41,6 +43,14 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
     mRenderer = std::make_unique<engine::Renderer>(context);
     engine::Input::install(application);
     engine::Physics::install(application);
+    // Before the script is read: its AR commands must be known to it. The Windows desktop has no AR; the
+    // phone roles have it, and scripts may say otherwise.
+    mAr = std::make_unique<engine::SimulatedArSystem>(application);
+    const bool phoneRole = options.device == "ios" || options.device == "android";
+    mAr->availability.setSupport(phoneRole ? engine::SimulatedAvailability::Support::Ready
+                                           : engine::SimulatedAvailability::Support::Unsupported);
+    mArCommands = std::make_unique<engine::ArScriptCommands>(*mAr);
+    sArSystem = mAr.get();
 
     engine::ScriptRunner::setScreenshotHook(
         [this](const std::string& path, engine::ScriptRunner::ScreenshotDone done) {
@@ -67,6 +77,9 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
 Platform::~Platform() {
     engine::ScriptRunner::setScreenshotHook(nullptr);
     mScript.reset();
+    sArSystem = nullptr;
+    mArCommands.reset();
+    mAr.reset();
     engine::Physics::uninstall();
     mRenderer.reset();
 }

@@ -1,5 +1,7 @@
 #include "app/ar/ARManager.h"
 
+#include "app/viewer/CameraManager.h"
+#include "app/viewer/ViewerHost.h"
 #include "engine/ar/ArPlane.h"
 #include "engine/ar/ArSession.h"
 #include "engine/ar/ArSessionOrigin.h"
@@ -81,6 +83,18 @@ void ARManager::answer(bool supported) {
     mSupported = supported;
     mHasChecked = true;
     IsARSupportedDevice.raise(supported);
+    if (!supported && mInARMode) {
+        // An earlier check said yes while an install was still under way, and the install came to
+        // nothing: the session cannot run, so the view goes back to 3D, through the product view's switch
+        // when there is one.
+        engine::Log::warning("ARManager: AR is not available after all; back to the 3D view");
+        if (ViewerHost::selectOrbitView) {
+            ViewerHost::selectOrbitView();
+        }
+        if (auto* cameras = CameraManager::Instance(); cameras != nullptr && !cameras->IsInOrbitMode()) {
+            cameras->ToggleCameraSettings(CameraMode::orbit, true);
+        }
+    }
 }
 
 void ARManager::ToggleAR(bool toggleOn) {

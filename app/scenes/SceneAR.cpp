@@ -19,6 +19,7 @@
 #include "app/ar/UIARStatusVisualizer.h"
 #include "app/simulation/LookAt.h"
 #include "app/viewer/ViewerHost.h"
+#include "app/widgets/AnimationCurveManager.h"
 #include "app/widgets/RotateSpinner.h"
 #include "engine/ar/ArCameraBackground.h"
 #include "engine/ar/ArSessionOrigin.h"
@@ -112,7 +113,7 @@ Node* shadowPlane(Node* templates) {
     auto* renderer = surface->addComponent<engine::MeshRenderer>();
     renderer->mesh = engine::Primitives::plane(1.0f);
     auto material = std::make_shared<engine::Material>("AR shadow", "AR/ShadowReceiver");
-    material->color = {0.0f, 0.0f, 0.0f, 0.62f};
+    material->color = {0.0f, 0.0f, 0.0f, 0.75f};
     renderer->setSharedMaterial(material);
     renderer->castShadows = false;
     return plane;
@@ -265,10 +266,14 @@ void addARNodes(engine::Scene& scene, engine::ArSystem& ar) {
     // Drawn only while a session runs.
     cameraNode->setActive(false);
 
-    // Daylight from the room's window, on the left.
-    Node* light = scene.createRoot("ARLight");
-    light->transform.setLocalEulerAngles({45.0f, 100.0f, 0.0f});
-    light->addComponent<engine::Light>()->intensity = 1.1f;
+    // Daylight from the room's window, on the left in front of the device, and a soft fill from the right.
+    Node* light = scene.createRoot("ARLights");
+    Node* key = Node::create("WindowLight", light);
+    key->transform.setLocalEulerAngles({45.0f, 60.0f, 0.0f});
+    key->addComponent<engine::Light>()->intensity = 1.0f;
+    Node* fill = Node::create("FillLight", light);
+    fill->transform.setLocalEulerAngles({20.0f, -70.0f, 0.0f});
+    fill->addComponent<engine::Light>()->intensity = 0.4f;
     light->setActive(false);
 
     Node* managerNode = scene.createRoot("ARSessionManager");
@@ -288,6 +293,10 @@ void addARNodes(engine::Scene& scene, engine::ArSystem& ar) {
         }
     }
     managerNode->addComponent<ARDesktopSwitch>()->arManager = manager;
+    // The bounce of the hints reads the shared curves.
+    if (scene.findFirst<AnimationCurveManager>() == nullptr) {
+        managerNode->addComponent<AnimationCurveManager>();
+    }
 
     assistant->arAssistent = placementIndicator(scene, camera);
     statusOverlay(scene, manager, models, blocking);

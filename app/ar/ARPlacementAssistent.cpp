@@ -26,6 +26,9 @@ void ARPlacementAssistent::subscribe() {
             mModelAvailable = isAR;
             if (isAR) {
                 mModelPlaced = false;
+            } else {
+                // The floor belonged to the session that ended.
+                mPlaneFound = false;
             }
         });
         mFound = arManager->OnNewPlaneFound.connect([this](engine::Vec3) { mPlaneFound = true; });

@@ -51,6 +51,8 @@ void ARSatelliteModelManager::OnARToggle(bool toggleToAR) {
     const bool wasInAR = mInAR;
     mInAR = toggleToAR;
     if (!toggleToAR) {
+        // The floor belonged to the session that ended; the next one finds its own.
+        mPlaneFound = false;
         if (wasInAR) {
             restoreOrbitPlacement();
         }
@@ -165,6 +167,10 @@ ARSatelliteModelManager::Fingers ARSatelliteModelManager::readFingers() {
         f.count = touches;
         f.firstId = Input::touch(0).fingerId;
         f.first = Input::touch(0).position;
+        for (const engine::Touch& t : Input::touches()) {
+            f.anyDown = f.anyDown ||
+                        (t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Cancelled);
+        }
         return f;
     }
     if (Input::getMouseButton(engine::mouse::MIDDLE)) {
@@ -174,19 +180,26 @@ ARSatelliteModelManager::Fingers ARSatelliteModelManager::readFingers() {
     }
     f.firstId = -1;
     f.first = Input::mousePosition();
+    f.anyDown = f.count > 0;
     return f;
 }
 
 void ARSatelliteModelManager::update() {
     const Fingers fingers = readFingers();
     const bool inAR = mAR != nullptr && mAR->IsInARMode();
-    if (fingers.count == 0) {
-        mSequence = Sequence::None;
-    } else if (mSequence == Sequence::None) {
+    if (fingers.count > 0 && mSequence == Sequence::None) {
         const bool blocked =
             !inAR || !AllowInput || (mBlocking != nullptr && mBlocking->UIHitCheck(fingers.first));
         mSequence = blocked ? Sequence::Ignored : Sequence::Active;
     }
+    process(fingers, inAR);
+    // Lifted fingers still count in their last frame; the sequence ends with it.
+    if (!fingers.anyDown) {
+        mSequence = Sequence::None;
+    }
+}
+
+void ARSatelliteModelManager::process(const Fingers& fingers, bool inAR) {
     if (!inAR || !mPlaneFound || !AllowInput) {
         return;
     }

@@ -56,6 +56,8 @@ private:
         int count = 0;
         int firstId = -1;
         engine::Vec2 first{0.0f};
+        // A finger is still on the screen (not only lifting in this frame).
+        bool anyDown = false;
     };
     // A touch sequence runs from the first finger down to the last one up. One that began while touches
     // were not taken, or on the AR screen's controls, is left alone until it ends.
@@ -64,6 +66,7 @@ private:
     void awake() override;
     void start() override;
     void update() override;
+    void process(const Fingers& fingers, bool inAR);
 
     void subscribe();
     void OnARToggle(bool toggleToAR);

@@ -38,7 +38,6 @@ ARTest::ARTest() : app(options()) {
     app::IsolationObject::setRootObject(nullptr);
     engine::Screen::setSize(SCREEN_W, SCREEN_H);
     Input::install(app);
-    Input::setSimulateMouseWithTouches(false);
     ar = std::make_unique<engine::SimulatedArSystem>(app);
 
     scene = app.scenes().createScene("Main");
@@ -48,6 +47,8 @@ ARTest::ARTest() : app(options()) {
     app::addViewerNodes(*scene);
     app::addARNodes(*scene, *ar);
     app.runFrame();
+    // As in the product view, which switches it off: fingers are fingers there, not a mouse.
+    Input::setSimulateMouseWithTouches(false);
 
     cameras = app::CameraManager::Instance();
     modelManager = app::ModelManager::Instance();

@@ -21,6 +21,8 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 status=0
+# Besides the test programs, ctest runs scripts/check-layers.py: the engine's library lines against its
+# includes, and app/'s subsystems without include cycles.
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 600 || status=$?
 
 # Short fuzzing runs of the parsers, where clang (libFuzzer) is present.

@@ -5,7 +5,7 @@
 #include "app/scenes/Platform.h"
 #include "app/scenes/SceneStartup.h"
 #include "app/scenes/Scenes.h"
-#include "app/startup/DeviceInfo.h"
+#include "app/shared/DeviceInfo.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SystemInfo.h"
@@ -51,7 +51,7 @@ bool parseScreen(const std::string& text, int& w, int& h) {
 int main(int argc, char** argv) {
     // Writes to a peer that hung up report an error; they must not end the app.
     std::signal(SIGPIPE, SIG_IGN);
-    auto& opt = app::LaunchOptions::current();
+    app::LaunchOptions opt;
     CLI::App cli{"Product showcase: browse the catalogue, view models, run the tracking simulation"};
     std::string screen;
     int memoryMb = -1;
@@ -84,9 +84,7 @@ int main(int argc, char** argv) {
     }
     if (dpi > 0.0f) {
         opt.dpi = dpi;
-        engine::SystemInfo::setScreenDpi(dpi);
     }
-    engine::SystemInfo::setScreenSize(opt.screenWidth, opt.screenHeight);
     app::DeviceInfo::SetPlatformRole(opt.device);
     if (opt.dataDir.empty()) {
         opt.dataDir = defaultDataDir();
@@ -108,6 +106,9 @@ int main(int argc, char** argv) {
     appOptions.mode = opt.headless ? engine::RunMode::Headless : engine::RunMode::Windowed;
     appOptions.maxFrames = opt.frames;
     engine::Application application(appOptions);
+    application.screen().width = opt.screenWidth;
+    application.screen().height = opt.screenHeight;
+    application.screen().dpi = opt.dpi;
 
     app::Platform platform(application, opt);
     if (!platform.ready()) {
@@ -127,7 +128,8 @@ int main(int argc, char** argv) {
     if (!app::configureStartupServices(application, opt)) {
         return 2;
     }
-    app::registerScenes();
+    application.add<app::LaunchOptions>(opt);
+    app::registerScenes(application);
     application.scenes().load(app::SPLASH_SCENE, engine::LoadMode::Single);
 
     int code = platform.exitCode(application.run());

@@ -4,7 +4,6 @@
 // ship-rig terminal and the below-deck unit (which carries pictures).
 
 #include "app/scenes/SceneViewer.h"
-#include "app/simulation/SimulationComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ModelArchive.h"
 #include "engine/core/Application.h"
@@ -34,13 +33,12 @@ struct ArchiveRig {
     fsys::path dir = fsys::temp_directory_path() / ("showcase-bench-archive-" + std::to_string(::getpid()));
     std::vector<fsys::path> files;
     engine::Application application;
+    const engine::ComponentRegistry& registry = engine::ComponentRegistry::declared();
 
     ArchiveRig() {
         engine::Log::setEcho(false);
         fsys::remove_all(dir);
         fsys::create_directories(dir);
-        app::registerViewerComponents(engine::ComponentRegistry::get());
-        app::registerSimulationComponents(engine::ComponentRegistry::get());
         for (const char* sku : SKUS) {
             const democatalogue::ProductSpec* product = nullptr;
             for (const auto& p : democatalogue::ProductCatalogue::products()) {
@@ -147,7 +145,7 @@ void OpenArchiveAndBuildTemplates(benchmark::State& state) {
             state.SkipWithError(archive.error().c_str());
             return;
         }
-        assets = (*archive)->loadAllAssets().size();
+        assets = (*archive)->loadAllAssets(ArchiveRig::get().registry).size();
         total += Clock::now() - start;
         std::shared_ptr<engine::ModelArchive> held = std::move(*archive);
         state.PauseTiming();

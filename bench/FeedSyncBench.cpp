@@ -2,14 +2,15 @@
 // ratio says how much the records (one file per product, read back and compared on a resync) add on top of
 // the XML parser. The feed is the demo catalogue's, its products repeated under new SKUs.
 
-#include "app/startup/AppSettings.h"
-#include "app/startup/DataHandler.h"
-#include "app/startup/DeviceInfo.h"
+#include "app/content/DataHandler.h"
+#include "app/shared/AppSettings.h"
+#include "app/shared/DeviceInfo.h"
 #include "app/startup/XMLReader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/net/HttpClient.h"
 #include "engine/store/FileSystem.h"
 #include "engine/store/XmlDocument.h"
 #include "tools/democatalogue/FeedWriter.h"
@@ -51,7 +52,7 @@ std::string makeFeed(int count) {
     }
     democatalogue::FeedOptions options;
     options.baseUrl = "https://localhost:8443";
-    options.namespaceUri = app::AppSettings::current().namespaceUri;
+    options.namespaceUri = app::AppSettings{}.namespaceUri;
     return democatalogue::FeedWriter::write(products, options);
 }
 
@@ -62,6 +63,8 @@ struct FeedRig {
     fsys::path feedFile = dir / "feed.xml";
     std::string feedText;
     engine::Application application;
+    engine::HttpClient& http = application.add<engine::HttpClient>();
+    app::AppSettings& settings = application.add<app::AppSettings>();
     app::DataHandler* data = nullptr;
     std::unique_ptr<app::XMLReader> reader;
 
@@ -78,7 +81,7 @@ struct FeedRig {
         data = engine::Node::create("DataHandler")->addComponent<app::DataHandler>();
         data->Initialize();
         data->savePictureData = false;
-        reader = std::make_unique<app::XMLReader>();
+        reader = std::make_unique<app::XMLReader>(http, settings);
         application.runFrame();
     }
     ~FeedRig() {

@@ -4,15 +4,15 @@
 // beam. The frame loop runs headless; a second case adds drawing it offscreen and reading it back.
 
 #include "app/content/AssetBundleAPI.h"
+#include "app/content/DataHandler.h"
 #include "app/scenes/SceneViewer.h"
 #include "app/simulation/AimControl.h"
 #include "app/simulation/ShakerRig.h"
-#include "app/simulation/SimulationHost.h"
 #include "app/simulation/SimulationScene.h"
 #include "app/simulation/TrackingControls.h"
-#include "app/startup/DataHandler.h"
 #include "app/viewer/InputManager.h"
 #include "app/viewer/ModelManager.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ModelArchive.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -20,11 +20,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ik/AimSolver.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/store/FileSystem.h"
+#include "engine/ui/UISystem.h"
 #include "tools/democatalogue/GlbWriter.h"
 #include "tools/democatalogue/ProductCatalogue.h"
 #include "tools/democatalogue/ProductModels.h"
@@ -83,10 +86,11 @@ struct ProductView {
         fsys::remove_all(dir);
         fsys::create_directories(dir);
         engine::fs::setPersistentDataPath(dir);
-        app::SimulationHost::reset();
         engine::Screen::setSize(SCREEN_W, SCREEN_H);
-        engine::Input::install(app);
-        engine::Physics::install(app);
+        app.add<engine::InputSystem>();
+        app.add<engine::PhysicsSystem>();
+        app.add<engine::ui::UISystem>();
+        app.add<engine::ComponentRegistry>(engine::ComponentRegistry::declared());
 
         engine::Scene* scene = app.scenes().createScene("Main");
         Node* services = scene->createRoot("Services");
@@ -102,9 +106,9 @@ struct ProductView {
             failure = "no ship-rig archive or no model manager";
             return;
         }
-        models->InstantiateModel(app::ModelInfo{}, 0, true);
+        models->InstantiateModel(app::ModelInfo{}, 0, true, *loader->ActiveAssetBundle);
         app.runFrames(2);
-        auto* controls = engine::SceneManager::get().findFirst<app::TrackingControls>();
+        auto* controls = app.scenes().findFirst<app::TrackingControls>();
         aim = app::AimControl::Instance;
         rig = app::ShakerRig::Instance;
         if (controls == nullptr || aim == nullptr || rig == nullptr || aim->aimSolver == nullptr) {
@@ -130,10 +134,6 @@ struct ProductView {
 
     ~ProductView() {
         app.scenes().unloadAll();
-        engine::Physics::uninstall();
-        engine::Input::uninstall();
-        engine::Input::reset();
-        app::SimulationHost::reset();
         std::error_code ec;
         fsys::remove_all(dir, ec);
     }

@@ -4,7 +4,7 @@
 // The cases are the app's own paths (the record store's picture cache, the viewer's placeholder picture on a
 // low-memory device) and the codec's layouts, with pictures the size of the catalogue's.
 
-#include "app/startup/DataHandler.h"
+#include "app/content/DataHandler.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Application.h"

@@ -1,10 +1,11 @@
 // Any bytes as a catalogue feed: reading either fails with a text or yields products whose archive choice
 // and URL parsing run without fault.
-#include "app/startup/AppSettings.h"
+#include "app/shared/AppSettings.h"
 #include "app/startup/XMLOp.h"
 #include "app/startup/XMLReader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 
 #include <cstdlib>
 
@@ -16,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A changed picture date asks the (absent) record store to delete pictures, which needs an application.
     static engine::Application* application = [] {
         engine::Log::setEcho(false);
-        app::AppSettings::current().namespaceUri = NS;
         auto* a = new engine::Application();
+        a->add<engine::HttpClient>();
+        a->add<app::AppSettings>().namespaceUri = NS;
         a->scenes().createScene("Fuzz");
         return a;
     }();
-    (void)application;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto document = engine::XmlDocument::parse(text, engine::XmlLimits{1024 * 1024, 64});
     if (!document) {
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!catalog) {
         return 0;
     }
-    app::XMLReader reader;
+    app::XMLReader reader(application->http(), application->get<app::AppSettings>());
     for (const auto& product : catalog->Products) {
         app::ModelInfo record;
         for (const auto& model : product.models) {

@@ -1,4 +1,5 @@
 // Any bytes: an archive opens (and its templates build) or is refused with a text.
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ModelArchive.h"
 #include "engine/core/Log.h"
 
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    for (auto* node : archive.value()->loadAllAssets()) {
+    // Every component type the app declares, as the app builds its templates.
+    for (auto* node : archive.value()->loadAllAssets(engine::ComponentRegistry::declared())) {
         if (node == nullptr) {
             std::abort();
         }

@@ -1,6 +1,6 @@
 // Any bytes as a record file: reading either fails with a text or gives a record that writes back to a
 // file that reads as the same record.
-#include "app/startup/ModelInfo.h"
+#include "app/shared/ModelInfo.h"
 
 #include <cstdlib>
 

@@ -2,18 +2,20 @@
 
 #include "app/ar/ARManager.h"
 #include "app/viewer/CameraManager.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UISystem.h"
 
 namespace app {
 
 namespace {
-bool typing() {
-    const auto* events = engine::ui::EventSystem::current();
-    const engine::Node* selected = events != nullptr ? events->selected() : nullptr;
+bool typing(engine::Application& application) {
+    auto* ui = application.find<engine::ui::UISystem>();
+    const engine::Node* selected = ui != nullptr ? ui->events().selected() : nullptr;
     const auto* field = selected != nullptr ? selected->getComponent<engine::ui::InputField>() : nullptr;
     return field != nullptr && field->isFocused();
 }
@@ -26,7 +28,7 @@ void ARDesktopSwitch::start() {
 }
 
 void ARDesktopSwitch::update() {
-    if (engine::Input::getKeyDown(engine::Key::A) && !typing()) {
+    if (engine::Input::getKeyDown(engine::Key::A) && !typing(app())) {
         toggle();
     }
 }
@@ -42,7 +44,7 @@ bool ARDesktopSwitch::toggle() {
     }
     if (!arManager->isARSupported()) {
         engine::Log::info(arManager->hasCheckedForARSupport() ? "AR is not available on this device"
-                                                               : "AR support is still being checked");
+                                                              : "AR support is still being checked");
         return false;
     }
     cameras->ToggleCameraSettings(CameraMode::ar, true);

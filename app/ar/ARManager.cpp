@@ -1,10 +1,11 @@
 #include "app/ar/ARManager.h"
 
+#include "app/shared/ViewerSurroundings.h"
 #include "app/viewer/CameraManager.h"
-#include "app/viewer/ViewerHost.h"
 #include "engine/ar/ArPlane.h"
 #include "engine/ar/ArSession.h"
 #include "engine/ar/ArSessionOrigin.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
@@ -68,10 +69,12 @@ engine::Routine ARManager::DeviceSupportARCheck() {
     if (state == ArSystemState::NeedsInstall) {
         auto installed = std::make_shared<std::optional<ArSystemState>>();
         system->install([installed](ArSystemState ended) { *installed = ended; });
-        co_await engine::until([this, installed] { return installed->has_value() || mSystem.get() == nullptr; });
+        co_await engine::until(
+            [this, installed] { return installed->has_value() || mSystem.get() == nullptr; });
         const bool ready = installed->has_value() && **installed == ArSystemState::Ready;
-        engine::Log::info(std::string("AR runtime install: ") +
-                          (installed->has_value() ? std::string(engine::toString(**installed)) : "no service"));
+        engine::Log::info(
+            std::string("AR runtime install: ") +
+            (installed->has_value() ? std::string(engine::toString(**installed)) : "no service"));
         answer(ready);
         co_return;
     }
@@ -88,9 +91,7 @@ void ARManager::answer(bool supported) {
         // nothing: the session cannot run, so the view goes back to 3D, through the product view's switch
         // when there is one.
         engine::Log::warning("ARManager: AR is not available after all; back to the 3D view");
-        if (ViewerHost::selectOrbitView) {
-            ViewerHost::selectOrbitView();
-        }
+        ViewerSurroundings::of(app()).selectOrbitView();
         if (auto* cameras = CameraManager::Instance(); cameras != nullptr && !cameras->IsInOrbitMode()) {
             cameras->ToggleCameraSettings(CameraMode::orbit, true);
         }
@@ -230,7 +231,8 @@ void ARManager::InstantiatePlaneVisuals(engine::Vec3 position) {
     OnNewPlaneFound.raise(at);
 }
 
-bool ARManager::RaycastARPlane(engine::Vec3 screenPoint, engine::Vec3& hitPoint, engine::TrackableType types) {
+bool ARManager::RaycastARPlane(engine::Vec3 screenPoint, engine::Vec3& hitPoint,
+                               engine::TrackableType types) {
     if (arSessionOrigin != nullptr &&
         arSessionOrigin->raycast({screenPoint.x, screenPoint.y}, mHits, types) && !mHits.empty()) {
         hitPoint = mHits.front().pose.position;

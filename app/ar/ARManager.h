@@ -29,12 +29,12 @@ class ARManager : public engine::Behaviour<ARManager> {
 public:
     explicit ARManager(engine::ArSystem& system) : mSystem(system) {}
 
-    engine::Event<bool> IsARSupportedDevice;
-    engine::Event<bool> OnARToggle;
+    engine::Event<ARManager, bool> IsARSupportedDevice;
+    engine::Event<ARManager, bool> OnARToggle;
     // The first floor of a session was found (again after every plane was lost); its world position.
-    engine::Event<engine::Vec3> OnNewPlaneFound;
-    engine::Event<engine::Vec3> OnRaycastHit;
-    engine::Event<> OnPlaneLost;
+    engine::Event<ARManager, engine::Vec3> OnNewPlaneFound;
+    engine::Event<ARManager, engine::Vec3> OnRaycastHit;
+    engine::Event<ARManager> OnPlaneLost;
 
     engine::Camera* arCamera = nullptr;
     engine::ArSessionOrigin* arSessionOrigin = nullptr;
@@ -45,7 +45,9 @@ public:
     // A floor is chosen and tracked.
     [[nodiscard]] bool PlaneIsValid() const;
     [[nodiscard]] engine::Camera* GetARCamera() const { return arCamera; }
-    [[nodiscard]] engine::ArPlane* currentARPlane() const { return mCurrent ? mCurrent->plane.get() : nullptr; }
+    [[nodiscard]] engine::ArPlane* currentARPlane() const {
+        return mCurrent ? mCurrent->plane.get() : nullptr;
+    }
     [[nodiscard]] engine::ArSession* arSession() const { return mSession.get(); }
     [[nodiscard]] engine::ArPlaneManager* arPlaneManager() const { return mPlaneManager.get(); }
     // The planes of this session, each once, in the order they were first told.

@@ -12,7 +12,8 @@ namespace app {
 namespace {
 
 // A white picture whose alpha at each pixel centre is coverage(u, v), u and v in [-1, 1] (v up).
-std::shared_ptr<engine::Texture> paint(const char* name, int size, const std::function<float(float, float)>& coverage) {
+std::shared_ptr<engine::Texture> paint(const char* name, int size,
+                                       const std::function<float(float, float)>& coverage) {
     engine::Image image = engine::Image::filled(size, size, 4, 255, 255, 255, 0);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -68,12 +69,13 @@ std::shared_ptr<engine::ui::Sprite> ARPictures::arrow() {
 }
 
 std::shared_ptr<engine::ui::Sprite> ARPictures::softDisc() {
-    static const auto sprite = engine::ui::Sprite::fromTexture(
-        "AR soft disc", paint("AR soft disc", 128, [](float u, float v) {
-            const float t = std::clamp((std::hypot(u, v) - 0.2f) / 0.8f, 0.0f, 1.0f);
-            const float a = 1.0f - t * t * (3.0f - 2.0f * t);
-            return a * a;
-        }));
+    static const auto sprite =
+        engine::ui::Sprite::fromTexture("AR soft disc", paint("AR soft disc", 128, [](float u, float v) {
+                                            const float t =
+                                                std::clamp((std::hypot(u, v) - 0.2f) / 0.8f, 0.0f, 1.0f);
+                                            const float a = 1.0f - t * t * (3.0f - 2.0f * t);
+                                            return a * a;
+                                        }));
     return sprite;
 }
 

@@ -28,9 +28,9 @@ class BlockingUIDetection;
 class ARSatelliteModelManager : public engine::Behaviour<ARSatelliteModelManager> {
 public:
     // A model became available (true) or is loading (false).
-    engine::Event<bool> OnModelAvailable;
+    engine::Event<ARSatelliteModelManager, bool> OnModelAvailable;
     // The model is now shown on the floor (true) or not (false).
-    engine::Event<bool> OnModelPlacedUpdate;
+    engine::Event<ARSatelliteModelManager, bool> OnModelPlacedUpdate;
 
     // Touches are processed (false while the product modal view is shown).
     bool AllowInput = true;

@@ -79,8 +79,7 @@ float ARShadowReceiver::footprintRadius(engine::Node& model) {
     }
     const engine::Vec3 origin = model.transform.position();
     float reach = 0.0f;
-    for (const engine::MeshRenderer* renderer :
-         model.getComponentsInChildren<engine::MeshRenderer>(true)) {
+    for (const engine::MeshRenderer* renderer : model.getComponentsInChildren<engine::MeshRenderer>(true)) {
         const engine::Bounds b = renderer->worldBounds();
         if (b.empty()) {
             continue;
@@ -97,8 +96,8 @@ float ARShadowReceiver::footprintRadius(engine::Node& model) {
 
 void ARShadowReceiver::ToggleShadowPlane(bool on) {
     if (on && !mShadowPlane && shadowPlaneTemplate != nullptr) {
-        mShadowPlane =
-            engine::Node::instantiate(*shadowPlaneTemplate, mPlanePosition, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        mShadowPlane = engine::Node::instantiate(*shadowPlaneTemplate, mPlanePosition,
+                                                 engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     } else if (!on && mShadowPlane) {
         engine::Node::destroy(mShadowPlane.get());
         mShadowPlane.reset();

@@ -16,7 +16,8 @@ bool BlockingUIDetection::UIHitCheck(engine::Vec2 touchPosition) const {
     const engine::Vec2 screen{static_cast<float>(engine::Screen::width()),
                               static_cast<float>(engine::Screen::height())};
     for (engine::ui::Canvas* canvas : uiHitTesters) {
-        if (canvas != nullptr && !engine::ui::EventSystem::raycastCanvas(*canvas, touchPosition, screen).empty()) {
+        if (canvas != nullptr &&
+            !engine::ui::EventSystem::raycastCanvas(*canvas, touchPosition, screen).empty()) {
             return true;
         }
     }

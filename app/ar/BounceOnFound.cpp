@@ -1,7 +1,7 @@
 #include "app/ar/BounceOnFound.h"
 
+#include "app/shared/AnimationCurveManager.h"
 #include "app/viewer/CameraManager.h"
-#include "app/widgets/AnimationCurveManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -34,7 +34,8 @@ void BounceOnFound::Bounce() {
 engine::Routine BounceOnFound::bounce() {
     const AnimationCurveManager* curves = AnimationCurveManager::Instance;
     if (curves == nullptr) {
-        engine::Log::warning("BounceOnFound: no AnimationCurveManager in the scene; the node appears at once");
+        engine::Log::warning(
+            "BounceOnFound: no AnimationCurveManager in the scene; the node appears at once");
         transform().setLocalScale(engine::Vec3(1.0f));
         co_return;
     }

@@ -41,7 +41,10 @@ void FloatingObject::Show() {
     if (Arrow != nullptr) {
         Arrow->setAnchoredPosition({0.0f, 0.0f});
         mArrowLoop = startRoutine(tweenRoutines.LoopFloat(
-            0.0f, ARROW_RISE, arrowLerpTimer, [this](float y) { Arrow->setAnchoredPosition({0.0f, y}); },
+            0.0f, ARROW_RISE, arrowLerpTimer,
+            [this](float y) {
+                Arrow->setAnchoredPosition({0.0f, y});
+            },
             nullptr));
     }
     if (Shadow != nullptr) {

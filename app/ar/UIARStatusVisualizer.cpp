@@ -3,7 +3,8 @@
 #include "app/ar/ARManager.h"
 #include "app/ar/ARPlacementAssistent.h"
 #include "app/ar/ARSatelliteModelManager.h"
-#include "app/viewer/ViewerHost.h"
+#include "app/shared/ViewerSurroundings.h"
+#include "engine/core/Application.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -35,7 +36,8 @@ void UIARStatusVisualizer::start() {
         mLost = arManager->OnPlaneLost.connect([this] { setArPlaneFound(false); });
     }
     if (arModelManager != nullptr) {
-        mPlaced = arModelManager->OnModelPlacedUpdate.connect([this](bool placed) { setArModelPlaced(placed); });
+        mPlaced =
+            arModelManager->OnModelPlacedUpdate.connect([this](bool placed) { setArModelPlaced(placed); });
         mAvailable = arModelManager->OnModelAvailable.connect([this](bool available) {
             // Hidden while a model is loading.
             if (mInARView) {
@@ -43,7 +45,7 @@ void UIARStatusVisualizer::start() {
             }
         });
     }
-    SetupUI(ViewerHost::phoneLayout());
+    SetupUI(ViewerSurroundings::of(app()).mobileLayout());
     UpdateUI();
 }
 

@@ -1,10 +1,10 @@
 #include "app/content/AssetBundleAPI.h"
 
 #include "app/content/CachedVersionsManager.h"
-#include "app/startup/AppSettings.h"
-#include "app/startup/DataHandler.h"
-#include "app/startup/DeviceInfo.h"
-#include "app/startup/EventManager.h"
+#include "app/content/DataHandler.h"
+#include "app/shared/AppSettings.h"
+#include "app/shared/DeviceInfo.h"
+#include "app/shared/EventManager.h"
 #include "engine/assets/ArchiveCache.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -27,26 +27,18 @@ bool blank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
-engine::fs::Path cacheFolder() {
-    return engine::fs::persistentDataPath() / "ArchiveCache";
-}
-
 } // namespace
 
-void AssetBundleAPI::awake() {
-    if (mCache == nullptr && engine::ArchiveCache::get().folder() != cacheFolder()) {
-        engine::ArchiveCache::get().setFolder(cacheFolder());
-    }
-    cache().attach(*engine::Application::current());
-}
-
 engine::ArchiveCache& AssetBundleAPI::cache() const {
-    return mCache != nullptr ? *mCache : engine::ArchiveCache::get();
+    return app().archiveCache();
 }
 
-std::string AssetBundleAPI::archiveFilePath(const ModelInfo& record) {
-    return (engine::fs::persistentDataPath() / DataHandler::assetsFolder /
-            (record.assetName + AppSettings::current().typeArchive))
+const std::string& AssetBundleAPI::typeArchive() const {
+    return app().get<AppSettings>().typeArchive;
+}
+
+std::string AssetBundleAPI::archiveFilePath(const ModelInfo& record) const {
+    return (engine::fs::persistentDataPath() / DataHandler::assetsFolder / (record.assetName + typeArchive()))
         .string();
 }
 
@@ -76,7 +68,7 @@ void AssetBundleAPI::finish(ModelInfo& record, const std::string& name, const st
     const int byteCount = static_cast<int>(std::min<std::int64_t>(bytes, INT32_MAX));
     engine::Log::info("Archive loaded: " + name + " version " + std::to_string(record.version) + ", " +
                       std::to_string(byteCount) + " bytes");
-    OnAssetBundleDownloadCompleted.raise(record, byteCount, true);
+    OnAssetBundleDownloadCompleted.raise(record, byteCount, true, *ActiveAssetBundle);
     CachedVersionsManager(name);
 }
 
@@ -143,47 +135,50 @@ engine::Routine AssetBundleAPI::LoadAssetUWP(ModelInfo record) {
     engine::HttpRequest request;
     request.url = record.urlPath;
     request.timeoutSeconds = DOWNLOAD_TIMEOUT;
-    std::weak_ptr<bool> alive = mAlive.alive;
-    request.onProgress = [this, alive](std::uint64_t done, std::uint64_t total) {
-        if (auto a = alive.lock(); a && *a && total > 0) {
-            OnAssetBundleDownloadProgress.raise(static_cast<float>(static_cast<double>(done) / total));
+    const engine::Weak<AssetBundleAPI> self(this);
+    request.onProgress = [self](std::uint64_t done, std::uint64_t total) {
+        if (self && total > 0) {
+            self->OnAssetBundleDownloadProgress.raise(static_cast<float>(static_cast<double>(done) / total));
         }
     };
+    // The body streams into the downloaded archive file (within the cache's size limit), which the cache
+    // then takes as it is.
+    if (!engine::fs::isPlainFileName(record.assetName + typeArchive())) {
+        engine::Log::warning("AssetBundleAPI: \"" + record.assetName +
+                             "\" is not a plain file name; the archive is not stored");
+        fail(record.assetName + ": Model error.");
+        co_return;
+    }
+    const std::string path = archiveFilePath(record);
+    (void)engine::fs::createFolder(engine::fs::Path(path).parent_path());
+    request.saveTo = path;
+    request.maxBytes = static_cast<std::size_t>(cache().limits().maxBytes);
     // The request outlives this routine: a newer load stops the routine, but an answer already on its way
     // still starts its file load.
-    engine::HttpClient::instance().get(
-        std::move(request), [this, alive, record](const engine::HttpResponse& r) {
-            if (auto a = alive.lock(); !a || !*a) {
+    app().http().get(std::move(request), [this, self, record, path](const engine::HttpResponse& r) {
+        if (!self) {
+            return;
+        }
+        switch (r.outcome) {
+        case engine::HttpOutcome::Finished:
+            // Only a successful answer is stored: an error page must not replace an archive file.
+            if (!r.success()) {
+                fail(record.assetName + ": HTTP " + std::to_string(r.statusCode) + " " + r.statusText);
                 return;
             }
-            switch (r.outcome) {
-            case engine::HttpOutcome::Finished: {
-                if (!engine::fs::isPlainFileName(record.assetName + AppSettings::current().typeArchive)) {
-                    engine::Log::warning("AssetBundleAPI: \"" + record.assetName +
-                                         "\" is not a plain file name; the archive is not stored");
-                    fail(record.assetName + ": Model error.");
-                    return;
-                }
-                const std::string path = archiveFilePath(record);
-                (void)engine::fs::createFolder(engine::fs::Path(path).parent_path());
-                if (auto written = engine::fs::writeAtomic(path, r.body); !written) {
-                    engine::Log::warning("AssetBundleAPI: cannot write " + path + ": " + written.error());
-                    fail(record.assetName + ": Model error.");
-                    return;
-                }
-                startRoutine(FetchAssetLocalUWP(record, path));
-                break;
-            }
-            case engine::HttpOutcome::Error:
-                fail(record.assetName + ": Model error.");
-                break;
-            case engine::HttpOutcome::TimedOut:
-                fail(record.assetName + ": Server timed out.");
-                break;
-            case engine::HttpOutcome::Aborted:
-                break;
-            }
-        });
+            startRoutine(FetchAssetLocalUWP(record, path));
+            break;
+        case engine::HttpOutcome::Error:
+            engine::Log::warning("AssetBundleAPI: " + record.assetName + ": " + r.errorText);
+            fail(record.assetName + ": Model error.");
+            break;
+        case engine::HttpOutcome::TimedOut:
+            fail(record.assetName + ": Server timed out.");
+            break;
+        case engine::HttpOutcome::Aborted:
+            break;
+        }
+    });
 }
 
 engine::Routine AssetBundleAPI::FetchAssetLocalUWP(ModelInfo record, std::string path) {

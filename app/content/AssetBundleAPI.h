@@ -7,8 +7,8 @@
 // stalled download; Android and Windows use a cached version when there is one, and otherwise download the
 // file with the HTTP client into "assets" and load that file through the cache.
 
-#include "app/startup/ModelInfo.h"
-#include "app/startup/Singleton.h"
+#include "app/shared/ModelInfo.h"
+#include "app/shared/Singleton.h"
 #include "engine/assets/ModelArchive.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
@@ -28,9 +28,11 @@ public:
     int cachedVersionsStored = 1;
     engine::RoutineHandle loadRoutine;
 
-    // (record, byte count, updateNow = true). The record is the loader's own copy.
-    engine::Event<ModelInfo&, int, bool> OnAssetBundleDownloadCompleted;
-    engine::Event<float> OnAssetBundleDownloadProgress;
+    // (record, byte count, updateNow = true, the loaded archive). The record is the loader's own copy; the
+    // archive is ActiveAssetBundle.
+    engine::Event<AssetBundleAPI, ModelInfo&, int, bool, engine::ModelArchive&>
+        OnAssetBundleDownloadCompleted;
+    engine::Event<AssetBundleAPI, float> OnAssetBundleDownloadProgress;
 
     static constexpr float DOWNLOAD_TIMEOUT = 540.0f;
     static constexpr float STALL_TIMEOUT = 14.0f;
@@ -47,29 +49,17 @@ public:
     engine::Routine EmptyCache();
 
     // The downloaded archive file of a record: <data>/assets/<assetName><typeArchive>.
-    [[nodiscard]] static std::string archiveFilePath(const ModelInfo& record);
+    [[nodiscard]] std::string archiveFilePath(const ModelInfo& record) const;
 
-    // The cache the loader uses (the process's cache unless a test gives another).
-    void setCache(engine::ArchiveCache* cache) { mCache = cache; }
+    // The application's versioned archive cache.
     [[nodiscard]] engine::ArchiveCache& cache() const;
 
 private:
-    void awake() override;
     void finish(ModelInfo& record, const std::string& name, const std::string& error, std::int64_t bytes,
                 std::shared_ptr<engine::ModelArchive> archive);
     void unloadActive();
 
-    // HTTP callbacks may arrive after the component is gone; they check this first. Copies get their own.
-    struct AliveToken {
-        std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-        AliveToken() = default;
-        AliveToken(const AliveToken&) : AliveToken() {}
-        AliveToken& operator=(const AliveToken&) { return *this; }
-        ~AliveToken() { *alive = false; }
-    };
-
-    engine::ArchiveCache* mCache = nullptr;
-    AliveToken mAlive;
+    [[nodiscard]] const std::string& typeArchive() const;
 };
 
 } // namespace app

@@ -6,8 +6,8 @@
 
 namespace app {
 
-// What the command line asked for; filled by main() before the scenes are built. Subsystems read it
-// through LaunchOptions::current().
+// What the command line asked for; filled by main() and kept by the application as a service
+// (app.get<LaunchOptions>()) before the scenes are built.
 struct LaunchOptions {
     bool headless = false;
     std::int64_t frames = 0;     // 0: until quit
@@ -23,8 +23,6 @@ struct LaunchOptions {
     bool track = false;       // --track
     bool uiGallery = false;   // --ui-gallery
     std::string screenshotDir = "out/screenshots";
-
-    static LaunchOptions& current();
 };
 
 } // namespace app

@@ -1,25 +1,30 @@
 #include "app/scenes/MainScene.h"
 
+#include "app/ar/ARManager.h"
 #include "app/content/AssetBundleAPI.h"
-#include "app/scenes/SceneStartup.h"
 #include "app/scenes/LaunchOptions.h"
-#include "app/scenes/Platform.h"
+#include "app/scenes/MainSurroundings.h"
 #include "app/scenes/SceneAR.h"
+#include "app/scenes/SceneStartup.h"
 #include "app/scenes/SceneViewer.h"
 #include "app/simulation/SimulationScene.h"
 #include "engine/ar/SimulatedArSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 
 namespace app {
 
 void buildMainScene(engine::Scene& scene) {
+    // What the viewer asks of the screens around it is answered here, for this scene.
+    auto* surroundings = scene.createRoot("Surroundings")->addComponent<MainSurroundings>();
     addStartupServices(scene);
     scene.createRoot("AssetBundleAPI")->addComponent<AssetBundleAPI>();
     addViewerNodes(scene);
-    if (auto* ar = Platform::arSystem()) {
-        addARNodes(scene, *ar);
+    if (auto* ar = scene.application().find<engine::SimulatedArSystem>()) {
+        surroundings->arManager = addARNodes(scene, *ar);
     }
-    addSimulationNodes(scene, LaunchOptions::current().track);
+    const auto* options = scene.application().find<LaunchOptions>();
+    addSimulationNodes(scene, options != nullptr && options->track);
 }
 
 } // namespace app

@@ -4,15 +4,16 @@
 #include "engine/ar/ArScriptCommands.h"
 #include "engine/ar/SimulatedArSystem.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/Script.h"
 #include "engine/input/ScriptRunner.h"
 #include "engine/input/SdlInput.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
+#include "engine/ui/UISystem.h"
 
 namespace app {
 
@@ -26,7 +27,7 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
         if (created) {
             context = created->get();
             application.setBackend(std::move(*created));
-            engine::SdlInput::install();
+            application.add<engine::SdlInput>(engine::SdlInput::Feed::WatchQueue);
         } else {
             engine::Log::warning("No window (" + created.error() + "): running headless");
             options.headless = true;
@@ -39,26 +40,21 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
     if (options.dpi) {
         engine::Screen::setDpi(*options.dpi);
     }
+    // The input follows the screen just set (portrait when taller than wide).
+    application.add<engine::InputSystem>();
+    application.add<engine::PhysicsSystem>();
     // The renderer draws every frame in a window; headless runs draw only when a screenshot asks for it.
-    mRenderer = std::make_unique<engine::Renderer>(context);
-    engine::Input::install(application);
-    engine::Physics::install(application);
-    // Before the script is read: its AR commands must be known to it. The Windows desktop has no AR; the
-    // phone roles have it, and scripts may say otherwise.
-    mAr = std::make_unique<engine::SimulatedArSystem>(application);
+    auto& renderer = application.add<engine::Renderer>(context);
+    // After the renderer, so that it goes first and takes its passes along.
+    application.add<engine::ui::UISystem>();
+    // The AR session of the desktop, before the script is read: its AR commands must be known to it. The
+    // Windows desktop has no AR; the phone roles have it, and scripts may say otherwise. Added after the
+    // renderer, so it goes first, with the room's pictures in the renderer's context.
+    auto& ar = application.add<engine::SimulatedArSystem>();
     const bool phoneRole = options.device == "ios" || options.device == "android";
-    mAr->availability.setSupport(phoneRole ? engine::SimulatedAvailability::Support::Ready
-                                           : engine::SimulatedAvailability::Support::Unsupported);
-    mArCommands = std::make_unique<engine::ArScriptCommands>(*mAr);
-    sArSystem = mAr.get();
-
-    engine::ScriptRunner::setScreenshotHook(
-        [this](const std::string& path, engine::ScriptRunner::ScreenshotDone done) {
-            // Taken after this frame's update, so the picture shows what the step just did.
-            bool ok = mRenderer->screenshot(path);
-            done(ok ? engine::Status{}
-                    : engine::Status::failure("the screenshot " + path + " could not be written"));
-        });
+    ar.availability.setSupport(phoneRole ? engine::SimulatedAvailability::Support::Ready
+                                         : engine::SimulatedAvailability::Support::Unsupported);
+    application.add<engine::ArScriptCommands>(ar);
 
     if (!options.script.empty()) {
         auto script = engine::Script::load(options.script);
@@ -69,20 +65,19 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
         }
         engine::ScriptRunner::Options runOptions;
         runOptions.screenshotDir = options.screenshotDir;
+        runOptions.screenshot = [r = &renderer](const std::string& path,
+                                                engine::ScriptRunner::ScreenshotDone done) {
+            // Taken after this frame's update, so the picture shows what the step just did.
+            bool ok = r->screenshot(path);
+            done(ok ? engine::Status{}
+                    : engine::Status::failure("the screenshot " + path + " could not be written"));
+        };
         mScript = std::make_unique<engine::ScriptRunner>(std::move(*script), runOptions);
         mScript->start(application);
     }
 }
 
-Platform::~Platform() {
-    engine::ScriptRunner::setScreenshotHook(nullptr);
-    mScript.reset();
-    sArSystem = nullptr;
-    mArCommands.reset();
-    mAr.reset();
-    engine::Physics::uninstall();
-    mRenderer.reset();
-}
+Platform::~Platform() = default;
 
 int Platform::exitCode(int applicationCode) const {
     if (mScript && mScript->exitCode() != 0) {

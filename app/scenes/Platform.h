@@ -5,19 +5,15 @@
 #include <memory>
 
 namespace engine {
-class ArScriptCommands;
-class Renderer;
 class ScriptRunner;
-class SimulatedArSystem;
 } // namespace engine
 
 namespace app {
 
 struct LaunchOptions;
 
-// The platform under the app for one run: the window (or the headless stand-in), the renderer, input,
-// physics, the AR session (simulated on the desktop) and the script runner, wired into the application's
-// frame loop.
+// The platform under the app for one run: the window (or the headless stand-in) and the application's
+// input, physics, renderer, UI and AR session services, and the script runner.
 class Platform {
 public:
     Platform(engine::Application& application, LaunchOptions& options);
@@ -30,17 +26,9 @@ public:
     // The run's exit code once the loop has ended: the script's verdict, or the application's.
     [[nodiscard]] int exitCode(int applicationCode) const;
 
-    // The AR session service of the running platform (null when there is none).
-    [[nodiscard]] static engine::SimulatedArSystem* arSystem() { return sArSystem; }
-
 private:
     engine::Application& mApplication;
-    std::unique_ptr<engine::Renderer> mRenderer;
-    std::unique_ptr<engine::SimulatedArSystem> mAr;
-    std::unique_ptr<engine::ArScriptCommands> mArCommands;
     std::unique_ptr<engine::ScriptRunner> mScript;
-    static inline engine::SimulatedArSystem* sArSystem = nullptr;
-    int mRenderSystem = 0;
     bool mReady = true;
 };
 

@@ -17,9 +17,8 @@
 #include "app/ar/FloatingObject.h"
 #include "app/ar/UIARPlaneSearch.h"
 #include "app/ar/UIARStatusVisualizer.h"
+#include "app/shared/AnimationCurveManager.h"
 #include "app/simulation/LookAt.h"
-#include "app/viewer/ViewerHost.h"
-#include "app/widgets/AnimationCurveManager.h"
 #include "app/widgets/RotateSpinner.h"
 #include "engine/ar/ArCameraBackground.h"
 #include "engine/ar/ArSessionOrigin.h"
@@ -181,7 +180,8 @@ HintBox hint(Node* hints, const std::string& name, const std::string& tabletText
     if (spinner) {
         for (ui::RectTransform* pillRect : {tablet, phone}) {
             // Centred 28 units in from the pill's left end.
-            ui::RectTransform* ring = rect(&pillRect->node(), "Spinner", {0.0f, 0.5f}, {0.0f, 0.0f}, {24.0f, 24.0f});
+            ui::RectTransform* ring =
+                rect(&pillRect->node(), "Spinner", {0.0f, 0.5f}, {0.0f, 0.0f}, {24.0f, 24.0f});
             ring->setPivot({0.5f, 0.5f});
             ring->setAnchoredPosition({28.0f, 0.0f});
             auto* image = ring->node().addComponent<ui::Image>();
@@ -196,8 +196,8 @@ HintBox hint(Node* hints, const std::string& name, const std::string& tabletText
     return h;
 }
 
-UIARStatusVisualizer* statusOverlay(engine::Scene& scene, ARManager* arManager, ARSatelliteModelManager* models,
-                                    BlockingUIDetection* blocking) {
+UIARStatusVisualizer* statusOverlay(engine::Scene& scene, ARManager* arManager,
+                                    ARSatelliteModelManager* models, BlockingUIDetection* blocking) {
     Node* canvasNode = scene.createRoot("ARStatusCanvas");
     canvasNode->addComponent<ui::RectTransform>();
     auto* canvas = canvasNode->addComponent<ui::Canvas>();
@@ -219,10 +219,12 @@ UIARStatusVisualizer* statusOverlay(engine::Scene& scene, ARManager* arManager, 
                                 "Move your device slowly\nto find the floor", true);
     const HintBox place = hint(&hints->node(), "PlaceModel", "Tap the floor to place the product",
                                "Tap the floor\nto place the product", false);
-    const HintBox scale = hint(&hints->node(), "ScaleViewer", "Drag to turn  ·  two fingers to move  ·  pinch to zoom",
-                               "Drag to turn, two fingers to move,\npinch to zoom", false);
+    const HintBox scale =
+        hint(&hints->node(), "ScaleViewer", "Drag to turn  ·  two fingers to move  ·  pinch to zoom",
+             "Drag to turn, two fingers to move,\npinch to zoom", false);
 
-    ui::RectTransform* reset = rect(&overlay->node(), "ResetPosition", {0.5f, 0.0f}, {0.0f, 24.0f}, {208.0f, 48.0f});
+    ui::RectTransform* reset =
+        rect(&overlay->node(), "ResetPosition", {0.5f, 0.0f}, {0.0f, 24.0f}, {208.0f, 48.0f});
     auto* resetImage = pill(reset, PRIMARY);
     auto* button = reset->node().addComponent<ui::Button>();
     button->targetGraphic = resetImage;
@@ -245,9 +247,10 @@ UIARStatusVisualizer* statusOverlay(engine::Scene& scene, ARManager* arManager, 
 
 } // namespace
 
-// --- The nodes ----------------------------------------------------------------------------------------------
+// --- The nodes
+// ----------------------------------------------------------------------------------------------
 
-void addARNodes(engine::Scene& scene, engine::ArSystem& ar) {
+ARManager* addARNodes(engine::Scene& scene, engine::ArSystem& ar) {
     Node* templates = scene.createRoot("ARTemplates");
     templates->setActive(false);
     Node* effect = planeFoundEffect(templates);
@@ -301,17 +304,7 @@ void addARNodes(engine::Scene& scene, engine::ArSystem& ar) {
     assistant->arAssistent = placementIndicator(scene, camera);
     statusOverlay(scene, manager, models, blocking);
 
-    // The camera manager's AR mode runs the session.
-    const engine::Weak<ARManager> weak(manager);
-    ViewerHost::toggleAR = [weak](bool on) {
-        if (ARManager* m = weak.get()) {
-            m->ToggleAR(on);
-        }
-    };
-    ViewerHost::arCamera = [weak]() -> engine::Camera* {
-        ARManager* m = weak.get();
-        return m != nullptr ? m->GetARCamera() : nullptr;
-    };
+    return manager;
 }
 
 } // namespace app

@@ -1,11 +1,13 @@
 #include "app/scenes/SceneStartup.h"
 
+#include "app/content/DataHandler.h"
 #include "app/scenes/LaunchOptions.h"
-#include "app/startup/AppSettings.h"
+#include "app/shared/AppSettings.h"
 #include "app/startup/ConnectionChecker.h"
 #include "app/startup/DataEventLog.h"
-#include "app/startup/DataHandler.h"
 #include "app/startup/Main.h"
+#include "engine/assets/ArchiveCache.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -18,16 +20,19 @@ bool configureStartupServices(engine::Application& application, const LaunchOpti
     if (!options.dataDir.empty()) {
         engine::fs::setPersistentDataPath(options.dataDir);
     }
+    AppSettings settings;
     if (!options.settingsFile.empty()) {
-        auto settings = AppSettings::fromFile(options.settingsFile);
-        if (!settings) {
-            engine::Log::error("Settings " + options.settingsFile + " cannot be used: " + settings.error());
+        auto read = AppSettings::fromFile(options.settingsFile);
+        if (!read) {
+            engine::Log::error("Settings " + options.settingsFile + " cannot be used: " + read.error());
             return false;
         }
-        AppSettings::current() = *settings;
+        settings = *read;
     }
-    AppSettings::current().apply();
-    engine::HttpClient::instance().attach(application);
+    settings.apply(application.add<engine::HttpClient>());
+    application.add<AppSettings>(std::move(settings));
+    application.add<engine::ArchiveCache>(engine::fs::persistentDataPath() / "ArchiveCache");
+    application.add<engine::ComponentRegistry>(engine::ComponentRegistry::declared());
     return true;
 }
 

@@ -1,9 +1,8 @@
 #include "app/scenes/SceneViewer.h"
 
+#include "app/content/DataHandler.h"
 #include "app/scenes/LaunchOptions.h"
-#include "app/simulation/SimulationHost.h"
-#include "app/startup/DataHandler.h"
-#include "app/startup/EventManager.h"
+#include "app/shared/EventManager.h"
 #include "app/viewer/CameraManager.h"
 #include "app/viewer/CameraOrbit.h"
 #include "app/viewer/InputManager.h"
@@ -13,9 +12,6 @@
 #include "app/viewer/OffsetTiling.h"
 #include "app/viewer/PinchScaleManager.h"
 #include "app/viewer/ProductInformation.h"
-#include "app/viewer/ViewerHost.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/MeshRenderer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -26,57 +22,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UISystem.h"
 
 namespace app {
 
-using engine::ComponentFields;
 using engine::Node;
 using engine::Vec3;
-
-void registerViewerComponents(engine::ComponentRegistry& registry) {
-    registry.add<IsolationObject>("IsolationObject", [](IsolationObject& c, ComponentFields& f) {
-        f.refs("isolateTransforms", c.isolateTransforms);
-        f.refs("infoObjects", c.infoObjects);
-        f.ref("isolationInfo", c.isolationInfo);
-        f.ref("isolationHull", c.isolationHull);
-        c.orbitDistance = f.number("orbitDistance", c.orbitDistance);
-        c.orbitXY = f.vec2("orbitXY", c.orbitXY);
-        c.orbitCenter = f.vec3("orbitCenter", c.orbitCenter);
-        c.orbitScale = f.number("orbitScale", c.orbitScale);
-        f.refs("optimizationHidden", c.optimizationHidden);
-        c.isRoot = f.boolean("isRoot", c.isRoot);
-        c.startPosition = f.vec3("startPosition", c.startPosition);
-        c.startRotation = f.vec3("startRotation", c.startRotation);
-    });
-    registry.add<ProductInformation>("ProductInformation", [](ProductInformation& c, ComponentFields& f) {
-        c.productName = f.string("productName");
-        c.productDetails = f.string("productDetails");
-        c.productID = f.string("productID");
-    });
-    registry.add("MaterialTexture", [](Node& node, ComponentFields& f) {
-        auto* c = node.addComponent<MaterialTexture>();
-        c->textureIndex = f.integer("texture", -1);
-        c->metallic = f.number("metallic", c->metallic);
-        c->smoothness = f.number("smoothness", c->smoothness);
-        // The material is named; it is one of the renderer's own slots.
-        const std::string name = f.string("mat");
-        if (auto* renderer = node.getComponent<engine::MeshRenderer>();
-            renderer != nullptr && !name.empty()) {
-            for (const auto& m : renderer->sharedMaterials()) {
-                if (m != nullptr && m->name == name) {
-                    c->mat = m;
-                    break;
-                }
-            }
-        }
-    });
-    registry.add("OffsetTiling", [](Node& node, ComponentFields& f) {
-        auto* c = node.addComponent<OffsetTiling>();
-        c->speed = f.number("speed", c->speed);
-        c->lr = node.getComponent<engine::LineRenderer>();
-    });
-}
 
 namespace {
 
@@ -86,29 +36,6 @@ void addLight(Node* parent, const char* name, Vec3 euler, float intensity) {
     auto* light = n->addComponent<engine::Light>();
     light->intensity = intensity;
 }
-
-// Passes the viewer's notifications on to the simulation's host, for the life of the viewer.
-class SimulationBridge : public engine::Behaviour<SimulationBridge> {
-    void start() override {
-        if (auto* input = InputManager::Instance()) {
-            mIdle = input->OnIdle.connect([] { SimulationHost::OnIdle.raise(); });
-            mStopIdle = input->OnStopIdle.connect([] { SimulationHost::OnStopIdle.raise(); });
-        }
-        if (auto* models = ModelManager::Instance()) {
-            mModel = models->OnModelChanged.connect(
-                [](Node* model) { SimulationHost::OnModelChanged.raise(model); });
-        }
-        if (auto* cameras = CameraManager::Instance()) {
-            mMode = cameras->OnCameraModeUpdate.connect(
-                [](CameraMode mode) { SimulationHost::OnCameraModeUpdate.raise(mode == CameraMode::orbit); });
-            if (auto* orbit = cameras->OrbitCam()) {
-                mSettled = orbit->OnStoppedLerping.connect([] { SimulationHost::OnStoppedLerping.raise(); });
-            }
-        }
-    }
-
-    engine::ScopedConnection mIdle, mStopIdle, mModel, mMode, mSettled;
-};
 
 // `--view SKU`: once the records are loaded, shows that product in the orbit view.
 class ViewLauncher : public engine::Behaviour<ViewLauncher> {
@@ -148,13 +75,7 @@ private:
 } // namespace
 
 void addViewerNodes(engine::Scene& scene) {
-    registerViewerComponents(engine::ComponentRegistry::get());
-    // The placeholder picture is a UI element, and gestures that begin over UI do not orbit.
-    if (auto* application = engine::Application::current()) {
-        engine::ui::UISystem::install(*application);
-        // Removed while the application still exists: its destructor reaches back into the application.
-        application->quitRequested.add([] { engine::ui::UISystem::uninstall(); });
-    }
+    engine::Application& application = scene.application();
 
     Node* viewer = scene.createRoot("Viewer");
     Node* pivot = Node::create("OrbitPivot", viewer);
@@ -203,36 +124,10 @@ void addViewerNodes(engine::Scene& scene) {
     models->placeholderImage = placeholder;
 
     viewer->addComponent<InputManager>();
-    viewer->addComponent<SimulationBridge>();
-    if (const auto& sku = LaunchOptions::current().viewSku; !sku.empty()) {
-        viewer->addComponent<ViewLauncher>()->sku = sku;
+    if (const auto* options = application.find<LaunchOptions>();
+        options != nullptr && !options->viewSku.empty()) {
+        viewer->addComponent<ViewLauncher>()->sku = options->viewSku;
     }
-
-    // The simulation meets the viewer through its host: the viewer's events and its framing calls.
-    SimulationHost::isOrbitMode = [] {
-        auto* c = CameraManager::Instance();
-        return c == nullptr || c->IsInOrbitMode();
-    };
-    SimulationHost::mobileLayout = [] { return ViewerHost::phoneLayout(); };
-    SimulationHost::setOrbit = [](float distance, Vec3 center) {
-        if (auto* c = CameraManager::Instance(); c != nullptr && c->OrbitCam() != nullptr) {
-            c->OrbitCam()->distance = distance;
-            c->OrbitCam()->center = center;
-        }
-    };
-    SimulationHost::antennaFraming = [](Node& root) {
-        OrbitFraming framing;
-        if (auto* it = root.getComponent<IsolationObject>()) {
-            framing.distance = it->orbitDistance;
-            framing.center = it->orbitCenter;
-        }
-        return framing;
-    };
-    SimulationHost::resetZoomScale = [] {
-        if (auto* z = PinchScaleManager::Instance()) {
-            z->setActiveScale(1.0f);
-        }
-    };
 }
 
 } // namespace app

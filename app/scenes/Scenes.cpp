@@ -3,6 +3,7 @@
 #include "app/scenes/LaunchOptions.h"
 #include "app/scenes/MainScene.h"
 #include "app/scenes/UiGalleryScene.h"
+#include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneManager.h"
 #include "engine/store/Prefs.h"
@@ -15,12 +16,12 @@ class SplashLoader : public engine::Behaviour<SplashLoader> {
     void start() override { startRoutine(loadMain()); }
 
     engine::Routine loadMain() {
-        auto op = engine::SceneManager::get().loadAsync(MAIN_SCENE, engine::LoadMode::Additive);
+        auto op = app().scenes().loadAsync(MAIN_SCENE, engine::LoadMode::Additive);
         // A raw pointer: GCC 12 destroys the temporaries of a co_await operand twice, so the condition must
         // not own anything (op lives on in this frame).
         engine::SceneOperation* pending = op.get();
         co_await engine::Until{[pending] { return pending->isDone; }};
-        engine::SceneManager::get().unloadAsync(SPLASH_SCENE);
+        app().scenes().unloadAsync(SPLASH_SCENE);
     }
 };
 
@@ -35,8 +36,8 @@ class SettingsFlusher : public engine::Behaviour<SettingsFlusher> {
 
 } // namespace
 
-void registerScenes() {
-    auto& scenes = engine::SceneManager::get();
+void registerScenes(engine::Application& application) {
+    auto& scenes = application.scenes();
     engine::Node* keeper = scenes.persistentScene().createRoot("SettingsFlusher");
     keeper->addComponent<SettingsFlusher>();
     scenes.registerScene(SPLASH_SCENE, "Splash", [](engine::Scene& scene) {
@@ -44,7 +45,8 @@ void registerScenes() {
     });
     scenes.registerScene(MAIN_SCENE, "Main", [](engine::Scene& scene) {
         // The UI gallery replaces the catalogue: the toolkit's widgets on one canvas.
-        if (LaunchOptions::current().uiGallery) {
+        const auto* options = scene.application().find<LaunchOptions>();
+        if (options != nullptr && options->uiGallery) {
             buildUiGallery(scene);
         } else {
             buildMainScene(scene);

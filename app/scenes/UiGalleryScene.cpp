@@ -8,10 +8,10 @@
 
 #include "app/screens/ErrorScreen.h"
 #include "app/screens/GenericUIScreen.h"
+#include "app/shared/AnimationCurveManager.h"
 #include "app/simulation/PointingPlot.h"
 #include "app/simulation/PointingRecord.h"
 #include "app/viewer/UIZoomLevel.h"
-#include "app/widgets/AnimationCurveManager.h"
 #include "app/widgets/CustomToggleTransition.h"
 #include "app/widgets/EnlargeOnEnable.h"
 #include "app/widgets/FlipSnapSlider.h"
@@ -296,7 +296,7 @@ public:
     ui::Image* progress = nullptr;
     LookingSpinner* looking = nullptr;
     ErrorScreen* error = nullptr;
-    engine::Event<float> zoom;
+    engine::Signal<float> zoom;
     TweenRoutines tweens;
 
     engine::Routine play() {
@@ -364,9 +364,6 @@ private:
 // --- The scene ------------------------------------------------------------------------------------------
 
 void buildUiGallery(engine::Scene& scene) {
-    if (auto* application = engine::Application::tryCurrent()) {
-        ui::UISystem::install(*application);
-    }
     Node* services = scene.createRoot("Services");
     services->addComponent<AnimationCurveManager>();
 

@@ -19,7 +19,7 @@ public:
     engine::ui::Text* headerText = nullptr;
 
     // The navigation hub listens and hides the error (its HideError).
-    engine::Event<> OnDismiss;
+    engine::Event<ErrorScreen> OnDismiss;
 
     void SetErrorMessage(const std::string& message, const std::string& header);
     // Bound to the panel's button.

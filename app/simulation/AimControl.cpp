@@ -4,13 +4,16 @@
 #include "app/simulation/RealIKBase.h"
 #include "app/simulation/RealIKJoint.h"
 #include "app/simulation/SatelliteTarget.h"
-#include "app/simulation/SimulationHost.h"
+#include "app/viewer/InputManager.h"
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ik/AimSolver.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace app {
+
+SHOWCASE_ARCHIVE_COMPONENT(AimControl, tip, fineAimThreshold);
 
 using engine::Vec3;
 namespace math = engine::math;
@@ -23,7 +26,7 @@ void AimControl::remapReferences(const engine::CloneMap& map) {
 }
 
 void AimControl::awake() {
-    Instance = this;
+    Instance.publish(*this);
     aimSolver = getComponent<engine::AimSolver>();
     ikBase = getComponent<RealIKBase>();
     radioSignal = tip != nullptr ? tip->getComponent<engine::ParticleSystem>() : nullptr;
@@ -35,8 +38,10 @@ void AimControl::awake() {
     if (ikBase != nullptr) {
         ikBase->setEnabled(false);
     }
-    mIdle = SimulationHost::OnIdle.connect(this, &AimControl::SetContinuousSimpleMoveIfActive);
-    mStopIdle = SimulationHost::OnStopIdle.connect(this, &AimControl::StopSimpleMove);
+    if (auto* input = InputManager::Instance()) {
+        mIdle = input->OnIdle.connect(this, &AimControl::SetContinuousSimpleMoveIfActive);
+        mStopIdle = input->OnStopIdle.connect(this, &AimControl::StopSimpleMove);
+    }
 }
 
 // The fine aim solver works on the same chain as the joint-angle solver: the RealIKBase joints with their
@@ -69,9 +74,7 @@ void AimControl::start() {
 }
 
 void AimControl::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
     mIdle.disconnect();
     mStopIdle.disconnect();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Published.h"
 
 namespace engine {
 class AimSolver;
@@ -20,7 +21,7 @@ class RealIKBase;
 class AimControl : public engine::Behaviour<AimControl> {
 public:
     // The AimControl created last; cleared when it is destroyed.
-    static inline AimControl* Instance = nullptr;
+    static inline engine::Published<AimControl> Instance;
 
     bool active = false;
     bool saveActive = false;

@@ -1,9 +1,12 @@
 #include "app/simulation/AlwaysFace.h"
 
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 
 namespace app {
+
+SHOWCASE_ARCHIVE_COMPONENT(AlwaysFace, Target, Speed, JustOnStart);
 
 namespace math = engine::math;
 

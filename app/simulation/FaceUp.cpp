@@ -1,8 +1,11 @@
 #include "app/simulation/FaceUp.h"
 
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/core/Node.h"
 
 namespace app {
+
+SHOWCASE_ARCHIVE_COMPONENT(FaceUp);
 
 namespace math = engine::math;
 

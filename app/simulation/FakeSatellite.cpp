@@ -1,7 +1,8 @@
 #include "app/simulation/FakeSatellite.h"
 
 #include "app/simulation/FlipToSatellite.h"
-#include "app/simulation/SimulationHost.h"
+#include "app/viewer/CameraManager.h"
+#include "app/viewer/ModelManager.h"
 #include "engine/core/Node.h"
 
 namespace app {
@@ -11,8 +12,13 @@ void FakeSatellite::awake() {
     if (sat != nullptr) {
         sat->setActive(false);
     }
-    mModelChanged = SimulationHost::OnModelChanged.connect(this, &FakeSatellite::ArmSatellite);
-    mCameraMode = SimulationHost::OnCameraModeUpdate.connect(this, &FakeSatellite::FireZeFakeness);
+    if (auto* models = ModelManager::Find()) {
+        mModelChanged = models->OnModelChanged.connect(this, &FakeSatellite::ArmSatellite);
+    }
+    if (auto* cameras = CameraManager::Instance()) {
+        mCameraMode = cameras->OnCameraModeUpdate.connect(
+            [this](CameraMode mode) { FireZeFakeness(mode == CameraMode::orbit); });
+    }
 }
 
 void FakeSatellite::ArmSatellite(engine::Node* model) {
@@ -33,7 +39,7 @@ void FakeSatellite::ArmSatellite(engine::Node* model) {
 
 void FakeSatellite::OnFlipFire(bool flip) {
     if (sat != nullptr) {
-        sat->setActive(flip && armed && !SimulationHost::orbitMode());
+        sat->setActive(flip && armed && !CameraManager::OrbitViewShown());
     }
 }
 

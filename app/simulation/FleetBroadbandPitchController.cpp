@@ -1,8 +1,11 @@
 #include "app/simulation/FleetBroadbandPitchController.h"
 
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/core/Node.h"
 
 namespace app {
+
+SHOWCASE_ARCHIVE_COMPONENT(FleetBroadbandPitchController, pitch);
 
 void FleetBroadbandPitchController::update() {
     if (pitch == nullptr) {

@@ -1,20 +1,34 @@
 #include "app/simulation/FlipToSatellite.h"
 
+#include "app/shared/ViewerSurroundings.h"
 #include "app/simulation/SatelliteScaler.h"
-#include "app/simulation/SimulationHost.h"
+#include "app/viewer/CameraManager.h"
+#include "app/viewer/CameraOrbit.h"
+#include "app/viewer/IsolationObject.h"
+#include "app/viewer/PinchScaleManager.h"
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/core/Node.h"
 
 namespace app {
 
+SHOWCASE_ARCHIVE_COMPONENT(FlipToSatellite, satelliteDistance);
+
 void FlipToSatellite::awake() {
-    Instance = this;
+    Instance.publish(*this);
 }
 
+namespace {
+CameraOrbit* orbitCamera() {
+    auto* cameras = CameraManager::Instance();
+    return cameras != nullptr ? cameras->OrbitCam() : nullptr;
+}
+} // namespace
+
 void FlipToSatellite::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
+    Instance.withdraw(*this);
+    if (CameraOrbit* orbit = orbitCamera()) {
+        orbit->OnStoppedLerping.remove(this, &FlipToSatellite::EventFlip);
     }
-    SimulationHost::OnStoppedLerping.remove(this, &FlipToSatellite::EventFlip);
 }
 
 void FlipToSatellite::Flip() {
@@ -22,37 +36,43 @@ void FlipToSatellite::Flip() {
         return;
     }
     flipping = true;
-    if (SimulationHost::orbitMode()) {
+    if (CameraManager::OrbitViewShown()) {
         InstaFlip();
         return;
     }
-    if (SimulationHost::switchToOrbitView) {
-        SimulationHost::switchToOrbitView();
-    }
+    ViewerSurroundings::of(app()).switchToOrbitView();
     // The flip waits until the camera has settled in the 3D view.
-    SimulationHost::OnStoppedLerping.add(this, &FlipToSatellite::EventFlip);
+    if (CameraOrbit* orbit = orbitCamera()) {
+        orbit->OnStoppedLerping.add(this, &FlipToSatellite::EventFlip);
+    }
 }
 
 void FlipToSatellite::EventFlip() {
-    SimulationHost::OnStoppedLerping.remove(this, &FlipToSatellite::EventFlip);
+    if (CameraOrbit* orbit = orbitCamera()) {
+        orbit->OnStoppedLerping.remove(this, &FlipToSatellite::EventFlip);
+    }
     InstaFlip();
 }
 
 void FlipToSatellite::InstaFlip() {
-    OrbitFraming antenna;
-    if (SimulationHost::antennaFraming) {
-        antenna = SimulationHost::antennaFraming(node());
+    // Back to the antenna: the framing of its isolation object.
+    float antennaDistance = 1.0f;
+    engine::Vec3 antennaCenter{0.0f};
+    if (auto* it = node().getComponent<IsolationObject>()) {
+        antennaDistance = it->orbitDistance;
+        antennaCenter = it->orbitCenter;
     }
-    float distance = flipped ? antenna.distance : satelliteDistance;
-    if (SimulationHost::phoneLayout()) {
+    float distance = flipped ? antennaDistance : satelliteDistance;
+    if (ViewerSurroundings::of(app()).mobileLayout()) {
         distance *= 2.0f;
     }
-    engine::Vec3 center = flipped ? antenna.center : engine::Vec3(0.0f);
-    if (SimulationHost::setOrbit) {
-        SimulationHost::setOrbit(distance, center);
+    const engine::Vec3 center = flipped ? antennaCenter : engine::Vec3(0.0f);
+    if (CameraOrbit* orbit = orbitCamera()) {
+        orbit->distance = distance;
+        orbit->center = center;
     }
-    if (SimulationHost::resetZoomScale) {
-        SimulationHost::resetZoomScale();
+    if (auto* zoom = PinchScaleManager::Instance()) {
+        zoom->setActiveScale(1.0f);
     }
     OnFlip.raise(!flipped);
     if (SatelliteScaler* scaler = SatelliteScaler::Instance) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Published.h"
 
 namespace app {
 
@@ -9,14 +10,14 @@ namespace app {
 // satellite, the satellite is scaled up and the antenna (the root's first child) is hidden.
 class FlipToSatellite : public engine::Behaviour<FlipToSatellite> {
 public:
-    static inline FlipToSatellite* Instance = nullptr;
+    static inline engine::Published<FlipToSatellite> Instance;
 
     bool flipping = false;
     bool flipped = false;
     float satelliteDistance = 1.0f;
 
     // True: the satellite view is now shown.
-    engine::Event<bool> OnFlip;
+    engine::Event<FlipToSatellite, bool> OnFlip;
 
     void Flip();
     void EventFlip();

@@ -1,8 +1,11 @@
 #include "app/simulation/Follow.h"
 
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/core/Node.h"
 
 namespace app {
+
+SHOWCASE_ARCHIVE_COMPONENT(Follow, target, offset);
 
 namespace math = engine::math;
 

@@ -2,6 +2,7 @@
 
 #include "app/simulation/IKJoint.h"
 #include "app/simulation/SatelliteTarget.h"
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -11,6 +12,8 @@
 #include <fmt/format.h>
 
 namespace app {
+
+SHOWCASE_ARCHIVE_COMPONENT(IKBase, Active, target, joints, speed, closenessTreshold);
 
 namespace math = engine::math;
 using engine::Vec3;

@@ -1,8 +1,11 @@
 #include "app/simulation/IKJoint.h"
 
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/core/Node.h"
 
 namespace app {
+
+SHOWCASE_ARCHIVE_COMPONENT(IKJoint, SpecialHorizontal, minAngles, maxAngles);
 
 namespace math = engine::math;
 using engine::Quat;

@@ -1,9 +1,12 @@
 #include "app/simulation/LookAt.h"
 
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 
 namespace app {
+
+SHOWCASE_ARCHIVE_COMPONENT(LookAt, targetCamera);
 
 namespace math = engine::math;
 

@@ -1,8 +1,11 @@
 #include "app/simulation/LookAtTarget.h"
 
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/core/Node.h"
 
 namespace app {
+
+SHOWCASE_ARCHIVE_COMPONENT(LookAtTarget, t);
 
 namespace math = engine::math;
 

@@ -13,13 +13,11 @@ namespace app {
 namespace math = engine::math;
 
 void NorthFinder::awake() {
-    Instance = this;
+    Instance.publish(*this);
 }
 
 void NorthFinder::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void NorthFinder::start() {

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Published.h"
 
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace app {
 // flat and its heading steady for 5 seconds, it reports the mean of the negated true heading.
 class NorthFinder : public engine::Behaviour<NorthFinder> {
 public:
-    static inline NorthFinder* Instance = nullptr;
+    static inline engine::Published<NorthFinder> Instance;
 
     bool calibrating = false;
     bool calibrated = false;
@@ -28,8 +29,8 @@ public:
     std::vector<float> satLongs;
     std::vector<SatelliteInfo> sateliteInfo;
 
-    engine::Event<> OnChangedSatIndex;
-    engine::Event<float> doneCalibrating;
+    engine::Event<NorthFinder> OnChangedSatIndex;
+    engine::Event<NorthFinder, float> doneCalibrating;
 
     [[nodiscard]] int SateliteIndex() const { return mIndex; }
     void SetSateliteIndex(int index);

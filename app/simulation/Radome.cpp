@@ -1,12 +1,21 @@
 #include "app/simulation/Radome.h"
 
-#include "app/widgets/AnimationCurveManager.h"
+#include "app/shared/AnimationCurveManager.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/assets/MeshRenderer.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 
 namespace app {
+
+// The up axis comes as its index (0 x, 1 y, 2 z).
+SHOWCASE_ARCHIVE_READER(Radome, [](Radome& c, engine::ComponentFields& f) {
+    SHOWCASE_ARCHIVE_READ(c, f, radome, innards, isVisible, radomeSpeed, negative, instant, animatedRadome,
+                          animatedRadomeText);
+    const int axis = f.integer("updir", static_cast<int>(c.updir));
+    c.updir = axis >= 0 && axis <= 2 ? static_cast<XYZ>(axis) : c.updir;
+});
 
 namespace {
 // The app's shared ease-in-out curve; the engine's standard one while the curve manager is absent.
@@ -22,7 +31,7 @@ void Radome::remapReferences(const engine::CloneMap& map) {
 }
 
 void Radome::awake() {
-    Instance = this;
+    Instance.publish(*this);
     if (radome != nullptr) {
         radome->setActive(isVisible);
     }
@@ -39,9 +48,7 @@ void Radome::onEnable() {
 }
 
 void Radome::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void Radome::EnableRadome(bool enable, float speedModifier, float delay) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Published.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +20,7 @@ enum class XYZ { X = 0, Y = 1, Z = 2 };
 // dome is shown and hidden at once. The inner parts are shown exactly while the dome is off.
 class Radome : public engine::Behaviour<Radome> {
 public:
-    static inline Radome* Instance = nullptr;
+    static inline engine::Published<Radome> Instance;
     static constexpr const char* TRANSPARENT_SHADER = "Custom/SpecialTransparent";
 
     engine::Node* radome = nullptr;

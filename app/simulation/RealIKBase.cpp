@@ -2,6 +2,7 @@
 
 #include "app/simulation/RealIKJoint.h"
 #include "app/simulation/SatelliteTarget.h"
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 
@@ -14,25 +15,17 @@ using engine::Quat;
 using engine::Vec3;
 namespace math = engine::math;
 
+SHOWCASE_ARCHIVE_COMPONENT_OF(RealIKBase, IKSolverSettings, active, HorizonAngleAcceptanceTreshold,
+                              anglePenalty, horizonAnglePenalty, returnSpeed, testSpeed);
+
 void RealIKBase::remapReferences(const engine::CloneMap& map) {
-    map.remap(target);
-    map.remap(Joints);
+    remapSolverReferences(map);
 }
 
 void RealIKBase::ensureAngles() {
     if (angles.size() != Joints.size()) {
         angles.resize(Joints.size(), 0.0f);
     }
-}
-
-Vec3 RealIKBase::TargetPos() const {
-    if (target != nullptr) {
-        return target->transform.position();
-    }
-    if (engine::Node* t = SatelliteTarget::Target) {
-        return t->transform.position();
-    }
-    return Vec3(0.0f);
 }
 
 float RealIKBase::ClampedDeltaTime() {

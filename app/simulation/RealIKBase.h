@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/simulation/IKSolverSettings.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -8,29 +9,21 @@
 
 namespace app {
 
-class RealIKJoint;
-
 // The joint-angle solver of an antenna pedestal. Every frame while active it makes one gradient step per
 // joint on a cost made of the pointing error and the horizon error (how far the second joint's frame is
 // from an upright frame facing the target's horizontal direction); until the yaw error is small only the
 // base joint moves. While not active it returns the joints to rest, base first. It also runs the
 // demonstration sweep of each joint.
-class RealIKBase : public engine::Behaviour<RealIKBase> {
+class RealIKBase : public engine::Behaviour<RealIKBase>, public IKSolverSettings {
 public:
     static constexpr float maxDeltaTime = 0.01666f;
     static constexpr float minSamplingDistance = 0.0005f;
     static constexpr float maxSamplingDistance = 0.3f;
 
+    // Besides the shared solver settings (target, Joints, LearningRate, SamplingDistance, the two
+    // acceptance thresholds, maxDelta):
     bool active = false;
-    // What to aim at; without one, the scene's satellite target node.
-    engine::Node* target = nullptr;
-    std::vector<RealIKJoint*> Joints;
-    float LearningRate = 3.0f;
-    float SamplingDistance = 0.1f;
-    float AngleAcceptanceTreshold = 0.1f;
-    float YawAngleAcceptanceTreshold = 0.1f;
     float HorizonAngleAcceptanceTreshold = 0.1f;
-    float maxDelta = 300.0f;
     float anglePenalty = 1.0f;
     float horizonAnglePenalty = 1.0f;
     float angleToTarget = 0.0f;
@@ -42,9 +35,8 @@ public:
     float testSpeed = 50.0f;
     bool testing = false;
 
-    engine::Event<> SimpleMoveEnded;
+    engine::Event<RealIKBase> SimpleMoveEnded;
 
-    [[nodiscard]] engine::Vec3 TargetPos() const;
     [[nodiscard]] static float ClampedDeltaTime();
 
     void InverseKinematics();

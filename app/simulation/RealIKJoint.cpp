@@ -1,9 +1,12 @@
 #include "app/simulation/RealIKJoint.h"
 
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 
 namespace app {
+
+SHOWCASE_ARCHIVE_COMPONENT(RealIKJoint, Axis, Constrained, MinAngle, MaxAngle);
 
 void RealIKJoint::awake() {
     StartOffset = transform().localPosition();

@@ -1,22 +1,24 @@
 #include "app/simulation/SatelliteFrequencyBand.h"
 
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace app {
+
+SHOWCASE_ARCHIVE_COMPONENT(SatelliteFrequencyBand, particleColors, tipPS, Lband, Sband, Cband, Xband, KuBand,
+                           KaBand);
 
 void SatelliteFrequencyBand::remapReferences(const engine::CloneMap& map) {
     map.remap(tipPS);
 }
 
 void SatelliteFrequencyBand::awake() {
-    Instance = this;
+    Instance.publish(*this);
     bands = {Lband, Sband, Cband, Xband, KuBand, KaBand};
 }
 
 void SatelliteFrequencyBand::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void SatelliteFrequencyBand::SetTipPSColor(int clrNr) {

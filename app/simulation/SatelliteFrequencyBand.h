@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Published.h"
 
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace app {
 // radio-signal particles per chosen satellite.
 class SatelliteFrequencyBand : public engine::Behaviour<SatelliteFrequencyBand> {
 public:
-    static inline SatelliteFrequencyBand* Instance = nullptr;
+    static inline engine::Published<SatelliteFrequencyBand> Instance;
 
     std::vector<engine::Color> particleColors;
     engine::ParticleSystem* tipPS = nullptr;

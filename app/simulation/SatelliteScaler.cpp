@@ -1,26 +1,25 @@
 #include "app/simulation/SatelliteScaler.h"
 
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 
 namespace app {
 
+SHOWCASE_ARCHIVE_COMPONENT(SatelliteScaler, baseScale, zoomToScale);
+
 void SatelliteScaler::awake() {
-    Instance = this;
+    Instance.publish(*this);
 }
 
 void SatelliteScaler::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void SatelliteScaler::labelAlpha(float alpha) {
     LabelAlpha = alpha;
-    if (SetLabelAlpha) {
-        SetLabelAlpha(alpha);
-    }
+    OnLabelAlpha.raise(alpha);
 }
 
 void SatelliteScaler::InstaScaleDown() {

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "engine/core/Component.h"
-
-#include <functional>
+#include "engine/core/Event.h"
+#include "engine/core/Published.h"
 
 namespace app {
 
 // The satellite is drawn tiny (with its name label) in the antenna view and large in the satellite view.
 class SatelliteScaler : public engine::Behaviour<SatelliteScaler> {
 public:
-    static inline SatelliteScaler* Instance = nullptr;
-    // Receives the alpha of the satellite's name label (its canvas group), the other way to the scale.
-    static inline std::function<void(float)> SetLabelAlpha;
+    static inline engine::Published<SatelliteScaler> Instance;
+    // The alpha of the satellite's name label (its canvas group), the other way to the scale; the label
+    // listens.
+    static inline engine::Event<SatelliteScaler, float> OnLabelAlpha;
     // The alpha last given to the label.
     static inline float LabelAlpha = 1.0f;
 

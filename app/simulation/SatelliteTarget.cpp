@@ -3,20 +3,16 @@
 #include "app/simulation/AimControl.h"
 #include "app/simulation/RealIKBase.h"
 #include "app/simulation/SatelliteScaler.h"
-#include "app/simulation/SimulationHost.h"
+#include "app/viewer/CameraManager.h"
+#include "app/viewer/ModelManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
+#include "engine/core/Published.h"
 
 namespace app {
 
 SatelliteTarget* SatelliteTarget::Instance() {
-    if (SatelliteTarget* s = sInstance.get()) {
-        return s;
-    }
-    if (engine::Application::current() != nullptr) {
-        sInstance = engine::SceneManager::get().findFirst<SatelliteTarget>();
-    }
-    return sInstance.get();
+    return engine::Published<SatelliteTarget>{}.findOrLookUp();
 }
 
 void SatelliteTarget::SetShouldBeActive(bool value) {
@@ -24,7 +20,7 @@ void SatelliteTarget::SetShouldBeActive(bool value) {
         return;
     }
     sShouldBeActive = value;
-    if (Target != nullptr && SimulationHost::orbitMode()) {
+    if (Target != nullptr && CameraManager::OrbitViewShown()) {
         Target->setActive(value);
     }
 }
@@ -46,8 +42,13 @@ void SatelliteTarget::onDestroy() {
 }
 
 void SatelliteTarget::start() {
-    mModelChanged = SimulationHost::OnModelChanged.connect(this, &SatelliteTarget::ResetSat);
-    mCameraMode = SimulationHost::OnCameraModeUpdate.connect(this, &SatelliteTarget::OnCameraModeChanged);
+    if (auto* models = ModelManager::Find()) {
+        mModelChanged = models->OnModelChanged.connect(this, &SatelliteTarget::ResetSat);
+    }
+    if (auto* cameras = CameraManager::Instance()) {
+        mCameraMode = cameras->OnCameraModeUpdate.connect(
+            [this](CameraMode mode) { OnCameraModeChanged(mode == CameraMode::orbit); });
+    }
     sShouldBeActive = false;
 }
 

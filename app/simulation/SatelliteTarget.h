@@ -39,7 +39,6 @@ private:
     void onDestroy() override;
 
     static inline bool sShouldBeActive = false;
-    static inline engine::Weak<SatelliteTarget> sInstance;
     engine::ScopedConnection mModelChanged;
     engine::ScopedConnection mCameraMode;
 };

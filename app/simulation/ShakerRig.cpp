@@ -1,5 +1,6 @@
 #include "app/simulation/ShakerRig.h"
 
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 
@@ -7,15 +8,15 @@
 
 namespace app {
 
+SHOWCASE_ARCHIVE_COMPONENT(ShakerRig, externalDevices, speed, backToNormalTime, cycles, maxRotations);
+
 void ShakerRig::awake() {
-    Instance = this;
+    Instance.publish(*this);
     InitRot = transform().localEulerAngles();
 }
 
 void ShakerRig::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void ShakerRig::fixedUpdate() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Published.h"
 
 namespace app {
 
@@ -9,7 +10,7 @@ namespace app {
 // motion stops, the rig eases back to rest over backToNormalTime.
 class ShakerRig : public engine::Behaviour<ShakerRig> {
 public:
-    static inline ShakerRig* Instance = nullptr;
+    static inline engine::Published<ShakerRig> Instance;
     static constexpr float cycleTime = 120.0f;
 
     // Shown while the rig is at rest, hidden while it moves.

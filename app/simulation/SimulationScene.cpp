@@ -4,9 +4,8 @@
 #include "app/simulation/SatelliteSpinner.h"
 #include "app/simulation/SatelliteTarget.h"
 #include "app/simulation/SetShakerRigSpeed.h"
-#include "app/simulation/SimulationComponents.h"
 #include "app/simulation/TrackingControls.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Application.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
@@ -42,7 +41,6 @@ Vec3 geostationaryDirection(float siteLongitude, float siteLatitude, float satel
 } // namespace
 
 void addSimulationNodes(engine::Scene& scene, bool trackingControls) {
-    registerSimulationComponents(engine::ComponentRegistry::get());
 
     // The satellites of the demonstration, by orbital longitude; the site is fixed at 8 W, 45 N.
     const std::vector<float> longitudes{-15.5f, 7.0f, 13.0f, 28.2f};

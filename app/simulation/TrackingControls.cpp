@@ -7,7 +7,7 @@
 #include "app/simulation/SatelliteTarget.h"
 #include "app/simulation/SetShakerRigSpeed.h"
 #include "app/simulation/ShakerRig.h"
-#include "app/simulation/SimulationHost.h"
+#include "app/viewer/ModelManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -27,7 +27,9 @@ void TrackingControls::remapReferences(const engine::CloneMap& map) {
 }
 
 void TrackingControls::awake() {
-    mModelChanged = SimulationHost::OnModelChanged.connect(this, &TrackingControls::OnModelChanged);
+    if (auto* models = ModelManager::Find()) {
+        mModelChanged = models->OnModelChanged.connect(this, &TrackingControls::OnModelChanged);
+    }
 }
 
 void TrackingControls::OnModelChanged(engine::Node* model) {

@@ -3,6 +3,7 @@
 #include "app/simulation/RealIKJoint.h"
 #include "app/simulation/SatelliteSpinner.h"
 #include "app/simulation/SatelliteTarget.h"
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 
@@ -14,16 +15,10 @@ using engine::Quat;
 using engine::Vec3;
 namespace math = engine::math;
 
-void TwoJointIK::remapReferences(const engine::CloneMap& map) {
-    map.remap(target);
-    map.remap(Joints);
-}
+SHOWCASE_ARCHIVE_COMPONENT_OF(TwoJointIK, IKSolverSettings, Active);
 
-Vec3 TwoJointIK::TargetPos() const {
-    if (target != nullptr) {
-        return target->transform.position();
-    }
-    return SatelliteTarget::Target != nullptr ? SatelliteTarget::Target->transform.position() : Vec3(0.0f);
+void TwoJointIK::remapReferences(const engine::CloneMap& map) {
+    remapSolverReferences(map);
 }
 
 float TwoJointIK::AngleToTarget() {

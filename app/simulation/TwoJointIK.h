@@ -1,32 +1,24 @@
 #pragma once
 
+#include "app/simulation/IKSolverSettings.h"
 #include "engine/core/Component.h"
 
 #include <vector>
 
 namespace app {
 
-class RealIKJoint;
-
 // An alternative pedestal solver that models may carry (nothing in the app switches it): gradient steps on
 // the joints before the last, whose cost is how far the chain end's frame is from an upright frame facing
 // the target's horizontal direction, and the last joint set directly towards the target's elevation.
-class TwoJointIK : public engine::Behaviour<TwoJointIK> {
+class TwoJointIK : public engine::Behaviour<TwoJointIK>, public IKSolverSettings {
 public:
+    // Besides the shared solver settings:
     bool Active = false;
-    engine::Node* target = nullptr;
-    std::vector<RealIKJoint*> Joints;
-    float LearningRate = 3.0f;
-    float SamplingDistance = 0.1f;
-    float AngleAcceptanceTreshold = 0.1f;
-    float YawAngleAcceptanceTreshold = 0.1f;
-    float maxDelta = 300.0f;
     float angleToTarget = 0.0f;
     float yawAngle = 0.0f;
     std::vector<float> angles;
     bool deactivated = false;
 
-    [[nodiscard]] engine::Vec3 TargetPos() const;
     // Cost of the chain without its last joint, for the current angles.
     float AngleToTarget();
     [[nodiscard]] float LastJointGoal() const;

@@ -1,7 +1,8 @@
 #include "app/startup/ConnectionChecker.h"
 
-#include "app/startup/AppSettings.h"
-#include "app/startup/EventManager.h"
+#include "app/shared/AppSettings.h"
+#include "app/shared/EventManager.h"
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/net/Reachability.h"
 #include "engine/net/SimpleRequest.h"
@@ -10,7 +11,14 @@
 
 namespace app {
 
-ConnectionChecker::ConnectionChecker() : pingUrl(AppSettings::current().pingUrl) {}
+void ConnectionChecker::awake() {
+    // The scene (or a test) may name another address before the checker comes to life.
+    if (pingUrl.empty()) {
+        if (const auto* settings = app().find<AppSettings>()) {
+            pingUrl = settings->pingUrl;
+        }
+    }
+}
 
 void ConnectionChecker::SetConnectionStatus(bool connected) {
     if (sConnectionStatus != connected) {
@@ -30,7 +38,7 @@ engine::Routine ConnectionChecker::GetConnectionStatus() {
     }
 
     // Owned by this routine's frame, so a stopped check also aborts its ping.
-    auto request = std::make_unique<engine::SimpleRequest>();
+    auto request = std::make_unique<engine::SimpleRequest>(app().http());
     request->start(pingUrl);
     float timer = 0.0f;
     while (!request->done() && timer < timeout) {

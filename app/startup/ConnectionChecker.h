@@ -12,16 +12,15 @@ namespace app {
 // pause or resume once the first check has reported.
 class ConnectionChecker : public engine::Behaviour<ConnectionChecker> {
 public:
-    ConnectionChecker();
-
     bool InitialConnectionCheckCompleted = false;
     engine::RoutineHandle checkRoutine;
     engine::RoutineHandle timerRoutine;
+    // The settings' ping URL unless set before the checker comes to life.
     std::string pingUrl;
     static constexpr float countdown = 5.0f;
     static constexpr float timeout = 10.0f;
 
-    static inline engine::Event<bool> OnConnectionUpdate;
+    static inline engine::Event<ConnectionChecker, bool> OnConnectionUpdate;
 
     [[nodiscard]] static bool ConnectionStatus() { return sConnectionStatus; }
     // Raises OnConnectionUpdate only when the value changes.
@@ -34,6 +33,7 @@ public:
     void ForceRunEvent(bool isConnected);
 
 private:
+    void awake() override;
     void onApplicationPause(bool paused) override;
     void completeCheck();
 

@@ -1,8 +1,9 @@
 #include "app/startup/DataEventLog.h"
 
+#include "app/content/DataHandler.h"
+#include "app/shared/EventManager.h"
 #include "app/startup/ConnectionChecker.h"
-#include "app/startup/DataHandler.h"
-#include "app/startup/EventManager.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -15,11 +16,11 @@ std::string DataEventLog::describe(int type, int status, bool isSuccess, const s
 
 void DataEventLog::awake() {
     mStatus = EventManager::OnDataStatusEvent.connect(
-        [](EventType type, EventStatus status, bool isSuccess, const std::string& message) {
+        [this](EventType type, EventStatus status, bool isSuccess, const std::string& message) {
             engine::Log::info(describe(static_cast<int>(type), static_cast<int>(status), isSuccess, message));
             if (type == EventType::Data && status == EventStatus::Response && isSuccess) {
                 // Looked up without the accessor: a missing store is not this log's error to report.
-                auto* data = engine::SceneManager::get().findFirst<DataHandler>();
+                auto* data = app().scenes().findFirst<DataHandler>();
                 std::string names;
                 for (const auto& record : data != nullptr ? data->modelData : std::vector<ModelInfo>{}) {
                     names += (names.empty() ? "" : " | ") + record.assetName;

@@ -1,11 +1,13 @@
 #include "app/startup/Main.h"
 
 #include "app/content/AssetBundleAPI.h"
-#include "app/startup/ColorReferences.h"
+#include "app/content/DataHandler.h"
+#include "app/shared/AppSettings.h"
+#include "app/shared/ColorReferences.h"
+#include "app/shared/DeviceInfo.h"
+#include "app/shared/EventManager.h"
 #include "app/startup/ConnectionChecker.h"
-#include "app/startup/DataHandler.h"
-#include "app/startup/DeviceInfo.h"
-#include "app/startup/EventManager.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
 
@@ -26,7 +28,7 @@ engine::Routine Main::launch() {
     } else {
         engine::Log::error("Main: no ConnectionChecker on its node; the catalogue is read as offline");
     }
-    xmlReader = std::make_shared<XMLReader>();
+    xmlReader = std::make_shared<XMLReader>(app().http(), app().get<AppSettings>());
     if (DataHandler* data = DataHandler::Instance()) {
         data->Initialize();
     }
@@ -36,7 +38,7 @@ engine::Routine Main::launch() {
 
 engine::Routine Main::GetLatestXMLData(bool internetConnectionAvailable) {
     if (!xmlReader) { // a retry bound in the scene may come before the launch got this far
-        xmlReader = std::make_shared<XMLReader>();
+        xmlReader = std::make_shared<XMLReader>(app().http(), app().get<AppSettings>());
     }
     isFreshAppRun = engine::Prefs::getInt(VERSION_STAMP_KEY, 0) != xmlReader->versionControlNumber;
     auto forwardError = [](EventType t, EventStatus s, bool ok) {

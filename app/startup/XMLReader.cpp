@@ -3,9 +3,8 @@
 
 #include "app/startup/XMLReader.h"
 
-#include "app/startup/AppSettings.h"
-#include "app/startup/DataHandler.h"
-#include "app/startup/DeviceInfo.h"
+#include "app/content/DataHandler.h"
+#include "app/shared/DeviceInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/SystemInfo.h"
 
@@ -56,18 +55,15 @@ bool parseInt(const std::string& text, int& out, std::string& message) {
     return true;
 }
 
-engine::XmlLimits feedLimits() {
-    const auto& s = AppSettings::current();
-    return engine::XmlLimits{s.maxFeedBytes, s.maxFeedDepth};
-}
-
 } // namespace
 
-XMLReader::XMLReader()
-    : serverURL(AppSettings::current().feedUrl), typeArchive(AppSettings::current().typeArchive) {}
+XMLReader::XMLReader(engine::HttpClient& http, const AppSettings& settings)
+    : serverURL(settings.feedUrl), typeArchive(settings.typeArchive), mHttp(http), mSettings(settings) {}
 
-XMLReader::~XMLReader() {
-    *mAlive = false;
+XMLReader::~XMLReader() = default;
+
+engine::XmlLimits XMLReader::feedLimits() const {
+    return engine::XmlLimits{mSettings.maxFeedBytes, mSettings.maxFeedDepth};
 }
 
 fs::Path XMLReader::storedFeedPath() {
@@ -84,12 +80,11 @@ engine::Routine XMLReader::ServerRequest(DataEventUpdate OnDataEventUpdate, Data
     engine::HttpRequest request;
     request.url = serverURL;
     request.timeoutSeconds = serverTimeOut;
-    request.maxBytes = AppSettings::current().maxFeedBytes;
-    std::weak_ptr<bool> alive = mAlive;
-    engine::HttpClient::instance().get(std::move(request), [this, alive, OnDataEventUpdate, OnDataCompleted,
-                                                            OnDataError](const engine::HttpResponse& r) {
-        if (auto a = alive.lock(); a && *a) {
-            onServerResponse(r, OnDataEventUpdate, OnDataCompleted, OnDataError);
+    request.maxBytes = mSettings.maxFeedBytes;
+    mHttp.get(std::move(request), [self = engine::Weak<XMLReader>(this), OnDataEventUpdate, OnDataCompleted,
+                                   OnDataError](const engine::HttpResponse& r) {
+        if (self) {
+            self->onServerResponse(r, OnDataEventUpdate, OnDataCompleted, OnDataError);
         }
     });
     co_await engine::NextFrame{};
@@ -128,7 +123,7 @@ bool XMLReader::SaveXMLFile(const std::string& XMLResponse, const DataCompleted&
                             const DataError& OnDataError) {
     Log::info("Saving XML file");
     auto document = engine::XmlDocument::parse(XMLResponse, feedLimits());
-    auto catalog = document ? XMLOp::Deserialize(*document, AppSettings::current().namespaceUri)
+    auto catalog = document ? XMLOp::Deserialize(*document, mSettings.namespaceUri)
                             : engine::Result<Catalog>::failure(document.error());
     if (!catalog) {
         Log::warning("The catalogue response is not a readable feed; the stored feed is kept: " +
@@ -152,7 +147,7 @@ void XMLReader::GetDataFromXMLFile(const std::string& path, bool clean, const Da
         OnDataError(EventType::XML, EventStatus::Response, false);
         return;
     }
-    auto catalog = XMLOp::Deserialize(path, AppSettings::current().namespaceUri, feedLimits());
+    auto catalog = XMLOp::Deserialize(path, mSettings.namespaceUri, feedLimits());
     if (!catalog) {
         Log::warning("The stored catalogue feed could not be read: " + catalog.error());
         OnDataError(EventType::XML, EventStatus::Response, false);
@@ -168,7 +163,6 @@ void XMLReader::processCatalog(const Catalog& catalog, bool clean, const DataCom
     }
     const std::string engineVersion = GetEngineBuildVersion();
     const std::string platform = toString(DeviceInfo::Os);
-    const fs::Path folder = fs::persistentDataPath() / modelDataFolder;
     std::unordered_set<std::string> skus;
     data->beginRecordBatch();
 
@@ -179,14 +173,11 @@ void XMLReader::processCatalog(const Catalog& catalog, bool clean, const DataCom
             continue;
         }
         skus.insert(product.sku);
-        const fs::Path recordPath = folder / (product.sku + typeDat);
         ModelInfo record;
         bool known = false;
-        if (fs::fileExists(recordPath)) {
-            if (auto loaded = data->GetLocalModelData(recordPath.string())) {
-                record = *loaded;
-                known = true;
-            }
+        if (auto loaded = data->LoadModelRecord(product.sku)) {
+            record = *loaded;
+            known = true;
         }
         if (!known) {
             std::string assetName = replaceAll(product.name, "/", "-");
@@ -213,17 +204,7 @@ void XMLReader::processCatalog(const Catalog& catalog, bool clean, const DataCom
         }
     }
 
-    for (const fs::Path& file : fs::listFiles(folder, "*.dat")) {
-        std::string name = file.string();
-        if (auto slash = name.find_last_of("/\\"); slash != std::string::npos) {
-            name = name.substr(slash + 1);
-        }
-        name = trim(replaceAll(name, typeDat, ""));
-        if (skus.count(name) == 0) {
-            Log::warning("Model (sku): " + name + " no longer exist on server. Local data deleted");
-            (void)fs::deleteFile(file);
-        }
-    }
+    data->DeleteRecordsExcept(skus);
     data->endRecordBatch();
     OnDataCompleted(clean);
 }

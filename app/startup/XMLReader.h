@@ -1,8 +1,10 @@
 #pragma once
 
-#include "app/startup/EventManager.h"
-#include "app/startup/ModelInfo.h"
+#include "app/shared/AppSettings.h"
+#include "app/shared/EventManager.h"
+#include "app/shared/ModelInfo.h"
 #include "app/startup/XMLOp.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/store/FileSystem.h"
@@ -24,16 +26,17 @@ enum class AssetbundleRankedResponse {
 };
 
 // Fetches the catalogue feed, keeps it as "xmldata.xml" and turns it into one model record per product.
-class XMLReader {
+// Made by the launch with the application's HTTP client and settings.
+class XMLReader : public engine::Object {
 public:
     using DataEventUpdate = std::function<void(EventType, EventStatus, bool, const std::string&)>;
     using DataCompleted = std::function<void(bool)>;
     using DataError = std::function<void(EventType, EventStatus, bool)>;
 
-    XMLReader();
+    XMLReader(engine::HttpClient& http, const AppSettings& settings);
     XMLReader(const XMLReader&) = delete;
     XMLReader& operator=(const XMLReader&) = delete;
-    ~XMLReader();
+    ~XMLReader() override;
 
     const int versionControlNumber = 3;
     // Read-only for the app; tests shorten it.
@@ -76,8 +79,10 @@ private:
     void processCatalog(const Catalog& catalog, bool clean, const DataCompleted& OnDataCompleted);
     void onServerResponse(const engine::HttpResponse& response, const DataEventUpdate& OnDataEventUpdate,
                           const DataCompleted& OnDataCompleted, const DataError& OnDataError);
+    [[nodiscard]] engine::XmlLimits feedLimits() const;
 
-    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+    engine::HttpClient& mHttp;
+    const AppSettings& mSettings;
 };
 
 } // namespace app

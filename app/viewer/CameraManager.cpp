@@ -1,26 +1,25 @@
 #include "app/viewer/CameraManager.h"
 
+#include "app/shared/ViewerSurroundings.h"
 #include "app/viewer/CameraOrbit.h"
 #include "app/viewer/ModelManager.h"
 #include "app/viewer/PinchScaleManager.h"
-#include "app/viewer/ViewerHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Published.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Toggle.h"
 
 namespace app {
 
-namespace {
-engine::Weak<CameraManager> sInstance;
+CameraManager* CameraManager::Instance() {
+    return engine::Published<CameraManager>{}.findOrLookUp();
 }
 
-CameraManager* CameraManager::Instance() {
-    if (!sInstance) {
-        sInstance = engine::Weak<CameraManager>(engine::SceneManager::get().findFirst<CameraManager>());
-    }
-    return sInstance.get();
+bool CameraManager::OrbitViewShown() {
+    auto* cameras = Instance();
+    return cameras == nullptr || cameras->IsInOrbitMode();
 }
 
 CameraOrbit* CameraManager::OrbitCam() {
@@ -38,7 +37,7 @@ void CameraManager::awake() {
 }
 
 void CameraManager::start() {
-    arCamera = ViewerHost::arCamera ? ViewerHost::arCamera() : nullptr;
+    arCamera = ViewerSurroundings::of(app()).arCamera();
     if (arCamera == nullptr && orbitCamera == nullptr) {
         engine::Log::error("CameraManager: Specify both AR and Orbit cameras, please!");
         return;
@@ -69,9 +68,7 @@ void CameraManager::ToggleCameraSettings(CameraMode mode, bool overwriteSpamChec
     if (!isolationTarget) {
         isolationTarget = engine::Weak<IsolationObject>(IsolationObject::rootObject());
     }
-    if (ViewerHost::toggleAR) {
-        ViewerHost::toggleAR(mode == CameraMode::ar);
-    }
+    ViewerSurroundings::of(app()).toggleAR(mode == CameraMode::ar);
     if (orbitCamera != nullptr) {
         orbitCamera->node().setActive(mode == CameraMode::orbit);
     }

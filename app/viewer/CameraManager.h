@@ -19,10 +19,11 @@ namespace app {
 class CameraOrbit;
 
 // Switches the viewer between the orbit camera and the AR camera, tells everyone which one is active, and
-// keeps the framing target the orbit camera flies to. The AR session is reached through ViewerHost.
+// keeps the framing target the orbit camera flies to. The AR session is reached through the viewer's
+// surroundings.
 class CameraManager : public engine::Behaviour<CameraManager> {
 public:
-    engine::Event<CameraMode> OnCameraModeUpdate;
+    engine::Event<CameraManager, CameraMode> OnCameraModeUpdate;
 
     engine::ui::Toggle* demoToggle = nullptr; // optional: on = orbit, off = AR
     engine::Camera* orbitCamera = nullptr;    // carries CameraOrbit
@@ -38,6 +39,9 @@ public:
     [[nodiscard]] engine::Camera* activeCamera() const { return isInOrbitMode ? orbitCamera : arCamera; }
     CameraOrbit* OrbitCam();
     [[nodiscard]] bool IsInOrbitMode() const { return isInOrbitMode; }
+    // Whether the viewer shows the 3D orbit view: the camera manager's mode, and true without one (a plain
+    // 3D view).
+    [[nodiscard]] static bool OrbitViewShown();
 
     // A request for orbit without overwriteSpamCheck is ignored; every caller in the app passes true.
     void ToggleCameraSettings(CameraMode mode, bool overwriteSpamCheck);

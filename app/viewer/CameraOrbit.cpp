@@ -1,9 +1,9 @@
 #include "app/viewer/CameraOrbit.h"
 
+#include "app/shared/ViewerSurroundings.h"
 #include "app/viewer/InputManager.h"
 #include "app/viewer/ModelManager.h"
 #include "app/viewer/PinchScaleManager.h"
-#include "app/viewer/ViewerHost.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
@@ -48,7 +48,7 @@ void CameraOrbit::ApplyTransform() {
 }
 
 void CameraOrbit::SetLerpTarget(float d, Vec3 r, Vec3 c, float s) {
-    targetDistance = ViewerHost::phoneLayout() ? d * 2.0f : d;
+    targetDistance = ViewerSurroundings::of(app()).mobileLayout() ? d * 2.0f : d;
     targetRot = ClampRot(r);
     targetCenter = c;
     targetScale = s;

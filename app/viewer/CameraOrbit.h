@@ -39,7 +39,7 @@ public:
     float targetScale = 1.0f;
     engine::Node* target = nullptr; // the pivot
     bool startedLerping = false;
-    engine::Event<> OnStoppedLerping;
+    engine::Event<CameraOrbit> OnStoppedLerping;
     bool idle = false;
     engine::Weak<IsolationObject> currentIt;
 

@@ -3,17 +3,17 @@
 
 #include "app/viewer/InputManager.h"
 
+#include "app/shared/ViewerSurroundings.h"
 #include "app/viewer/CameraManager.h"
 #include "app/viewer/CameraOrbit.h"
 #include "app/viewer/PinchScaleManager.h"
-#include "app/viewer/ViewerHost.h"
-#include "app/widgets/SlidePanel.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
+#include "engine/core/Published.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/UISystem.h"
 
 #include <glm/geometric.hpp>
 
@@ -26,24 +26,22 @@ namespace mouse = engine::mouse;
 
 namespace {
 
-engine::Weak<InputManager> sInstance;
-
 bool began(const engine::Touch& t) {
     return t.phase == TouchPhase::Began;
 }
 
 // Whether the UI took the pointer in this frame's dispatch: a finger by its id, the mouse as its primary
 // pointer, or, while the mouse is the first finger in disguise, that finger.
-bool overUI(int fingerId) {
-    const auto* events = engine::ui::EventSystem::current();
-    return events != nullptr && events->isPointerOverUI(fingerId);
+bool overUI(engine::Application& app, int fingerId) {
+    auto* ui = app.find<engine::ui::UISystem>();
+    return ui != nullptr && ui->events().isPointerOverUI(fingerId);
 }
 
-bool mouseOverUI() {
+bool mouseOverUI(engine::Application& app) {
     if (Input::mouseFromTouch() && Input::touchCount() > 0) {
-        return overUI(Input::touch(0).fingerId);
+        return overUI(app, Input::touch(0).fingerId);
     }
-    return overUI(-1 - mouse::PRIMARY);
+    return overUI(app, -1 - mouse::PRIMARY);
 }
 
 PinchScaleManager* zoom() {
@@ -53,10 +51,7 @@ PinchScaleManager* zoom() {
 } // namespace
 
 InputManager* InputManager::Instance() {
-    if (!sInstance) {
-        sInstance = engine::Weak<InputManager>(engine::SceneManager::get().findFirst<InputManager>());
-    }
-    return sInstance.get();
+    return engine::Published<InputManager>{}.findOrLookUp();
 }
 
 void InputManager::setIdleAllowed(bool allowed) {
@@ -100,10 +95,7 @@ bool InputManager::gateClosed() const {
     if (isOrbitMode && camOrbit != nullptr && camOrbit->lerpTimer < 1.0f) {
         return true;
     }
-    if (SlidePanel::Instance != nullptr && SlidePanel::Instance->IsOut()) {
-        return true;
-    }
-    return ViewerHost::viewerCovered();
+    return ViewerSurroundings::of(app()).viewerCovered();
 }
 
 InputManager::InputType InputManager::classify() const {
@@ -143,7 +135,8 @@ void InputManager::update() {
     }
     applyGesture();
     detectShake();
-    if (_idleAllowed && !idle && timeSinceLastInput > idleTime && ViewerHost::productScreenShown()) {
+    if (_idleAllowed && !idle && timeSinceLastInput > idleTime &&
+        ViewerSurroundings::of(app()).productScreenShown()) {
         idle = true;
         OnIdle.raise();
     }
@@ -189,7 +182,7 @@ void InputManager::touchHandler() {
     }
     if (count == 1) {
         const engine::Touch& t = Input::touch(0);
-        if (isOrbitMode && orbit3D && began(t) && !overUI(t.fingerId)) {
+        if (isOrbitMode && orbit3D && began(t) && !overUI(app(), t.fingerId)) {
             startOrbit(t.position);
         }
         if (began(t)) {
@@ -238,7 +231,7 @@ void InputManager::mouseHandler() {
     const bool primaryDown = Input::getMouseButtonDown(mouse::PRIMARY);
     if (primary && !secondary) {
         const bool orbitAllowed = isOrbitMode ? orbit3D : orbitAR;
-        if (orbitAllowed && primaryDown && !mouseOverUI()) {
+        if (orbitAllowed && primaryDown && !mouseOverUI(app())) {
             startOrbit(Input::mousePosition());
         }
     } else if (secondary && !primary) {

@@ -43,13 +43,13 @@ public:
     bool _idleAllowed = true;
     InputType input = InputType::mouse;
 
-    engine::Event<> OnIdle;
-    engine::Event<> OnStopIdle;
-    engine::Event<InputModes> OnInput;
-    engine::Event<> OnDoubleTap;
-    engine::Event<> OnShake;
-    engine::Event<bool> OnTwoFingerSwipe; // true = downward
-    engine::Event<> OnPinch;
+    engine::Event<InputManager> OnIdle;
+    engine::Event<InputManager> OnStopIdle;
+    engine::Event<InputManager, InputModes> OnInput;
+    engine::Event<InputManager> OnDoubleTap;
+    engine::Event<InputManager> OnShake;
+    engine::Event<InputManager, bool> OnTwoFingerSwipe; // true = downward
+    engine::Event<InputManager> OnPinch;
 
     // The stored instance, or the first one in the loaded scenes (then stored).
     static InputManager* Instance();

@@ -1,10 +1,16 @@
 #include "app/viewer/IsolationObject.h"
 
+#include "engine/assets/ArchiveComponent.h"
+
 namespace app {
+
+SHOWCASE_ARCHIVE_COMPONENT(IsolationObject, isolateTransforms, infoObjects, isolationInfo, isolationHull,
+                           orbitDistance, orbitXY, orbitCenter, orbitScale, optimizationHidden, isRoot,
+                           startPosition, startRotation);
 
 void IsolationObject::awake() {
     if (isRoot) {
-        setRootObject(this);
+        sRootObject.publish(*this);
     }
 }
 

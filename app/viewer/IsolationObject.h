@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Object.h"
+#include "engine/core/Published.h"
 
 #include <vector>
 
@@ -30,14 +30,13 @@ public:
 
     // The most recently created root isolation object; null once it is gone.
     static IsolationObject* rootObject() { return sRootObject.get(); }
-    static void setRootObject(IsolationObject* it) { sRootObject = engine::Weak<IsolationObject>(it); }
 
     void remapReferences(const engine::CloneMap& map) override;
 
 private:
     void awake() override;
 
-    static inline engine::Weak<IsolationObject> sRootObject;
+    static inline engine::Published<IsolationObject> sRootObject;
 };
 
 } // namespace app

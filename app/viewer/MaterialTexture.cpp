@@ -1,6 +1,7 @@
 #include "app/viewer/MaterialTexture.h"
 
 #include "app/content/AssetBundleAPI.h"
+#include "engine/assets/ArchiveComponent.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/MeshRenderer.h"
 #include "engine/assets/Texture.h"
@@ -8,6 +9,24 @@
 #include "engine/core/Node.h"
 
 namespace app {
+
+// The texture comes by index ("texture") and the material by name ("mat"): one of the renderer's own
+// slots on the node.
+SHOWCASE_ARCHIVE_READER(MaterialTexture, [](MaterialTexture& c, engine::ComponentFields& f) {
+    c.textureIndex = f.integer("texture", -1);
+    engine::readField(f, "metallic", c.metallic);
+    engine::readField(f, "smoothness", c.smoothness);
+    const std::string name = f.string("mat");
+    if (auto* renderer = c.node().getComponent<engine::MeshRenderer>();
+        renderer != nullptr && !name.empty()) {
+        for (const auto& m : renderer->sharedMaterials()) {
+            if (m != nullptr && m->name == name) {
+                c.mat = m;
+                break;
+            }
+        }
+    }
+});
 
 void MaterialTexture::start() {
     auto* renderer = getComponent<engine::MeshRenderer>();

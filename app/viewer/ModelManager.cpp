@@ -1,14 +1,14 @@
 #include "app/viewer/ModelManager.h"
 
 #include "app/content/AssetBundleAPI.h"
+#include "app/content/DataHandler.h"
+#include "app/shared/DeviceInfo.h"
+#include "app/shared/EventManager.h"
+#include "app/shared/ViewerSurroundings.h"
 #include "app/startup/ConnectionChecker.h"
-#include "app/startup/DataHandler.h"
-#include "app/startup/DeviceInfo.h"
-#include "app/startup/EventManager.h"
 #include "app/viewer/CameraManager.h"
 #include "app/viewer/CameraOrbit.h"
 #include "app/viewer/IsolationObject.h"
-#include "app/viewer/ViewerHost.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/ModelArchive.h"
 #include "engine/assets/ResourceLoaders.h"
@@ -66,11 +66,6 @@ void unloadUnused() {
 
 } // namespace
 
-bool ModelManager::orbitMode() {
-    auto* cameras = CameraManager::Instance();
-    return cameras == nullptr || cameras->IsInOrbitMode();
-}
-
 void ModelManager::awake() {
     CurrentIndex = -1;
     if (placeholderImage != nullptr) {
@@ -78,20 +73,13 @@ void ModelManager::awake() {
     }
     if (auto* loader = AssetBundleAPI::Instance()) {
         mArchiveLoaded = loader->OnAssetBundleDownloadCompleted.connect(
-            [this](ModelInfo& info, int bytes, bool now) { InstantiateModel(info, bytes, now); });
+            [this](ModelInfo& info, int bytes, bool now, engine::ModelArchive& archive) {
+                InstantiateModel(info, bytes, now, archive);
+            });
     }
     mCacheCleared = EventManager::OnCacheCleared.connect(this, &ModelManager::ClearCurrentIndex);
     if (auto* cameras = CameraManager::Instance()) {
         mCameraMode = cameras->OnCameraModeUpdate.connect(this, &ModelManager::OnCameraUpdate);
-    }
-}
-
-void ModelManager::start() {
-    // A camera manager that was not yet findable when this one came to life.
-    if (!mCameraMode.connected()) {
-        if (auto* cameras = CameraManager::Instance()) {
-            mCameraMode = cameras->OnCameraModeUpdate.connect(this, &ModelManager::OnCameraUpdate);
-        }
     }
 }
 
@@ -153,14 +141,13 @@ void ModelManager::place(engine::Node& model) {
     model.transform.setLocalScale(OrbitScale);
 }
 
-void ModelManager::InstantiateModel(const ModelInfo& /*modelInfo*/, int /*version*/, bool /*now*/) {
+void ModelManager::InstantiateModel(const ModelInfo& /*modelInfo*/, int /*version*/, bool /*now*/,
+                                    engine::ModelArchive& archive) {
     isLoadingModel = true;
     EventManager::SendDataEvent(EventType::ModelData, EventStatus::Initialize, true, "");
-    auto* loader = AssetBundleAPI::Instance();
-    auto archive = loader != nullptr ? loader->ActiveAssetBundle : nullptr;
     engine::Node* model = nullptr;
-    if (archive != nullptr && !archive->assetNames().empty()) {
-        model = archive->loadAsset(archive->assetNames().front());
+    if (!archive.assetNames().empty()) {
+        model = archive.loadAsset(archive.assetNames().front(), app().components());
     }
     if (model == nullptr) {
         engine::Log::error("ModelManager: the loaded archive has no model to show");
@@ -175,7 +162,7 @@ void ModelManager::InstantiateModel(const ModelInfo& /*modelInfo*/, int /*versio
     OnModelLoadEnded.raise(ActiveModel);
     if (ActiveModel != nullptr) {
         // In AR the model stays hidden until the placement shows it.
-        ActiveModel->setActive(orbitMode());
+        ActiveModel->setActive(CameraManager::OrbitViewShown());
     }
     if (placeholderImage != nullptr) {
         placeholderImage->setActive(false);
@@ -191,9 +178,7 @@ void ModelManager::ShowPlaceholderImage(int index) {
     const std::string assetName = info->assetName;
     if (index != CurrentIndex) {
         destroyActiveModel();
-        if (ViewerHost::selectOrbitView) {
-            ViewerHost::selectOrbitView();
-        }
+        ViewerSurroundings::of(app()).selectOrbitView();
         std::shared_ptr<engine::Texture> texture;
         if (!info->picturePath.empty()) {
             texture = loadPicture(*info);
@@ -266,7 +251,7 @@ engine::Routine ModelManager::LoadingModel(std::shared_ptr<engine::ResourceReque
     EventManager::SendDataEvent(EventType::ModelData, EventStatus::Response, true, "");
     OnModelLoadEnded.raise(ActiveModel);
     if (ActiveModel != nullptr) {
-        ActiveModel->setActive(orbitMode());
+        ActiveModel->setActive(CameraManager::OrbitViewShown());
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/startup/ModelInfo.h"
-#include "app/startup/Singleton.h"
+#include "app/shared/ModelInfo.h"
+#include "app/shared/Singleton.h"
 #include "app/viewer/CameraMode.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace engine {
+class ModelArchive;
 class Node;
 namespace ui {
 class RawImage;
@@ -23,15 +24,18 @@ namespace app {
 
 class CameraOrbit;
 
-using OnModelChangedEvent = engine::Event<engine::Node*>;
+class ModelManager;
+
+// The callback of a newly placed model; only the model manager raises it.
+using OnModelChangedEvent = engine::Event<ModelManager, engine::Node*>;
 
 // Owns the one product model the viewer shows: places the first asset of the loaded archive under
 // modelParent, or shows the product's picture as a flat placeholder when the model can be neither found on
 // the device nor downloaded, and announces every new model through OnModelChanged.
 class ModelManager : public Singleton<ModelManager> {
 public:
-    engine::Event<> OnModelLoadStart;
-    engine::Event<engine::Node*> OnModelLoadEnded;
+    engine::Event<ModelManager> OnModelLoadStart;
+    engine::Event<ModelManager, engine::Node*> OnModelLoadEnded;
     OnModelChangedEvent OnModelChanged;
 
     engine::Vec3 OrbitScale{1.0f};
@@ -53,21 +57,20 @@ public:
     void ReshowModel();
     void ShowSatellite(engine::Node* go);
     void ClearCurrentIndex();
-    void InstantiateModel(const ModelInfo& modelInfo, int version, bool now);
+    // Places the first asset of the loaded archive (the loader's completion passes it along).
+    void InstantiateModel(const ModelInfo& modelInfo, int version, bool now, engine::ModelArchive& archive);
     void OnCameraUpdate(CameraMode mode);
 
     void remapReferences(const engine::CloneMap& map) override;
 
 private:
     void awake() override;
-    void start() override;
 
     engine::Routine LoadingAssetBundle(ModelInfo model);
     engine::Routine LoadingModel(std::shared_ptr<engine::ResourceRequest<engine::Node>> request);
     void destroyActiveModel();
     // Start position, start rotation and OrbitScale, from the root's isolation object.
     void place(engine::Node& model);
-    [[nodiscard]] static bool orbitMode();
 
     engine::ScopedConnection mArchiveLoaded;
     engine::ScopedConnection mCacheCleared;

@@ -3,28 +3,19 @@
 #include "app/viewer/CameraManager.h"
 #include "app/viewer/ModelManager.h"
 #include "engine/core/Node.h"
+#include "engine/core/Published.h"
 #include "engine/core/SceneManager.h"
 
 #include <glm/geometric.hpp>
 
 namespace app {
 
-namespace {
-engine::Weak<PinchScaleManager> sInstance;
-}
-
 PinchScaleManager* PinchScaleManager::Instance() {
-    if (!sInstance) {
-        sInstance =
-            engine::Weak<PinchScaleManager>(engine::SceneManager::get().findFirst<PinchScaleManager>());
-    }
-    return sInstance.get();
+    return engine::Published<PinchScaleManager>{}.findOrLookUp();
 }
 
 float PinchScaleManager::ActiveScale() const {
-    auto* cameras = CameraManager::Instance();
-    const bool orbit = cameras == nullptr || cameras->IsInOrbitMode();
-    return orbit ? scale3D : scaleAR;
+    return CameraManager::OrbitViewShown() ? scale3D : scaleAR;
 }
 
 void PinchScaleManager::setActiveScale(float value) {

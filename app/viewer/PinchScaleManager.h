@@ -15,7 +15,7 @@ namespace app {
 // in AR it is the uniform scale of this component's node, which carries the placed model.
 class PinchScaleManager : public engine::Behaviour<PinchScaleManager> {
 public:
-    engine::Event<float> OnScaleUpdate;
+    engine::Event<PinchScaleManager, float> OnScaleUpdate;
 
     float scaleAR = 0.5f;
     float scale3D = 1.0f;

@@ -24,7 +24,7 @@ void UIZoomLevel::hide() {
 }
 
 void UIZoomLevel::onEnable() {
-    engine::Event<float>* source = scaleUpdates;
+    engine::Sink<float>* source = scaleUpdates;
     if (source == nullptr) {
         if (auto* pinch = PinchScaleManager::Instance()) {
             source = &pinch->OnScaleUpdate;

@@ -23,7 +23,7 @@ public:
     engine::RoutineHandle fadeRoutine;
 
     // The zoom scale's notification, followed while enabled; PinchScaleManager's OnScaleUpdate when unset.
-    engine::Event<float>* scaleUpdates = nullptr;
+    engine::Sink<float>* scaleUpdates = nullptr;
 
     void OnScaleUpdate(float value);
     engine::Routine FadeOut();

@@ -1,8 +1,8 @@
 #include "app/widgets/LookingSpinner.h"
 
+#include "app/shared/AnimationCurveManager.h"
 #include "app/viewer/CameraManager.h"
 #include "app/viewer/InputManager.h"
-#include "app/widgets/AnimationCurveManager.h"
 #include "app/widgets/SnapSlider.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"

@@ -26,7 +26,7 @@ public:
 
     // A camera-mode notification, true for the orbit view, subscribed when first started; the camera
     // manager's OnCameraModeUpdate when unset.
-    engine::Event<bool>* cameraModeChanged = nullptr;
+    engine::Sink<bool>* cameraModeChanged = nullptr;
     // Sets whether the viewer may go idle; the input manager's idleAllowed when unset.
     std::function<void(bool)> setIdleAllowed;
 

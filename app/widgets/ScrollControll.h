@@ -24,7 +24,7 @@ public:
     bool locked = false;
     bool scrollable = false;
     // The product view's model notification; SetScrollable subscribes to it when the component starts.
-    engine::Event<engine::Node*>* modelChanged = nullptr;
+    engine::Sink<engine::Node*>* modelChanged = nullptr;
 
     [[nodiscard]] float horizontalDragTreshold() const { return verticalDragTreshold * 10.0f; }
 

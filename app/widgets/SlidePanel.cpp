@@ -1,7 +1,7 @@
 #include "app/widgets/SlidePanel.h"
 
 #include "app/screens/UIScreen.h"
-#include "app/widgets/AnimationCurveManager.h"
+#include "app/shared/AnimationCurveManager.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -25,13 +25,11 @@ float easeInOut(float t) {
 
 void SlidePanel::awake() {
     mScroll = node().getComponentInChildren<engine::ui::ScrollRect>(true);
-    Instance = this;
+    Instance.publish(*this);
 }
 
 void SlidePanel::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void SlidePanel::setPosition(float value) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Published.h"
 #include "engine/core/Routine.h"
 
 namespace engine::ui {
@@ -18,13 +19,13 @@ class UIScreen;
 class SlidePanel : public engine::Behaviour<SlidePanel> {
 public:
     // The last one created.
-    static inline SlidePanel* Instance = nullptr;
+    static inline engine::Published<SlidePanel> Instance;
 
     UIScreen* background = nullptr;
     // Position units per second.
     float speed = 2.0f;
     // True when the panel's node is enabled, false when disabled.
-    engine::Event<bool> OnPanelToggle;
+    engine::Event<SlidePanel, bool> OnPanelToggle;
 
     [[nodiscard]] float position() const { return mPosition; }
     void setPosition(float value);

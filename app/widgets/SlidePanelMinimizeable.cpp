@@ -1,6 +1,6 @@
 #include "app/widgets/SlidePanelMinimizeable.h"
 
-#include "app/widgets/AnimationCurveManager.h"
+#include "app/shared/AnimationCurveManager.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"

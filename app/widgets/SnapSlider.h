@@ -21,7 +21,7 @@ public:
     bool on = false;
     // Seconds between press and release that still count as a click.
     float clickTime = 0.1f;
-    engine::Event<bool> OnValueChanged;
+    engine::Event<SnapSlider, bool> OnValueChanged;
 
     [[nodiscard]] bool isOn() const { return on; }
     void setIsOn(bool value);

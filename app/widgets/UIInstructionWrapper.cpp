@@ -1,6 +1,6 @@
 #include "app/widgets/UIInstructionWrapper.h"
 
-#include "app/startup/DeviceInfo.h"
+#include "app/shared/DeviceInfo.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

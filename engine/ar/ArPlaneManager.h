@@ -25,9 +25,9 @@ public:
     // What the session is asked to detect. Planes a script injects come whatever the mode.
     PlaneDetectionMode requestedDetectionMode = PlaneDetectionMode::Everything;
 
-    Event<const PlaneList&> planesAdded;
-    Event<const PlaneList&> planesUpdated;
-    Event<const PlaneList&> planesRemoved;
+    Event<ArPlaneManager, const PlaneList&> planesAdded;
+    Event<ArPlaneManager, const PlaneList&> planesUpdated;
+    Event<ArPlaneManager, const PlaneList&> planesRemoved;
 
     // The planes known now, in detection order.
     [[nodiscard]] PlaneList trackables() const;

@@ -10,31 +10,13 @@
 
 namespace engine {
 
-ArSystem::ArSystem(Application& app) : mApp(&app), mSelf(std::make_shared<ArSystem*>(this)) {
-    // The application owns the step function; when it goes away it destroys the function and with it this
-    // link, so the service never calls an application that no longer exists.
-    auto link = std::shared_ptr<ArSystem*>(new ArSystem*(this), [](ArSystem** system) {
-        if (*system != nullptr) {
-            (*system)->mApp = nullptr;
-            (*system)->mSystemId = 0;
-        }
-        delete system;
-    });
-    mAppLink = link;
-    mSystemId = app.addSystem(FrameStep::PlatformCallbacks, [link] {
-        if (*link != nullptr) {
-            (*link)->tick();
-        }
-    });
+// Destroyed before its application (it is one of its services, or a test's, which goes first).
+ArSystem::ArSystem(Application& app) : mApp(&app) {
+    mSystemId = app.addSystem(FrameStep::PlatformCallbacks, [this] { tick(); });
 }
 
 ArSystem::~ArSystem() {
-    if (auto link = mAppLink.lock()) {
-        *link = nullptr;
-        if (mApp != nullptr) {
-            mApp->removeSystem(mSystemId);
-        }
-    }
+    mApp->removeSystem(mSystemId);
 }
 
 std::int64_t ArSystem::frameCount() const {

@@ -34,14 +34,14 @@ class ArSession;
 class ArSessionOrigin;
 struct RenderView;
 
-class ArSystem {
+class ArSystem : public Object {
 public:
     using StateCallback = std::function<void(ArSystemState)>;
 
     explicit ArSystem(Application& app);
     ArSystem(const ArSystem&) = delete;
     ArSystem& operator=(const ArSystem&) = delete;
-    virtual ~ArSystem();
+    ~ArSystem() override;
 
     // --- Availability. The callbacks run in a later frame's platform-callback step with the state the
     // check or install ended in. Each call runs on its own: a second check while one runs is a second check.
@@ -67,10 +67,9 @@ public:
     [[nodiscard]] PlaneDetectionMode detectionMode() const;
 
     // Raised when the device starts (true) or stops (false) being tracked, stopping the session included.
-    Event<bool> trackingChanged;
+    Event<ArSystem, bool> trackingChanged;
 
     // For components: empty once the service is gone.
-    [[nodiscard]] std::weak_ptr<ArSystem* const> handle() const { return mSelf; }
 
 protected:
     // The backend's side of the session. beginSession returns false when the session cannot run here.
@@ -98,8 +97,6 @@ private:
     void tick();
 
     Application* mApp = nullptr;
-    std::shared_ptr<ArSystem*> mSelf;
-    std::weak_ptr<ArSystem*> mAppLink;
     int mSystemId = 0;
     // The enabled ArSession; its session starts as soon as the backend can run one (after an install).
     const ArSession* mOwner = nullptr;
@@ -113,14 +110,11 @@ private:
 class ArSystemRef {
 public:
     ArSystemRef() = default;
-    explicit ArSystemRef(ArSystem& system) : mHandle(system.handle()) {}
-    [[nodiscard]] ArSystem* get() const {
-        auto p = mHandle.lock();
-        return p ? *p : nullptr;
-    }
+    explicit ArSystemRef(ArSystem& system) : mHandle(&system) {}
+    [[nodiscard]] ArSystem* get() const { return mHandle.get(); }
 
 private:
-    std::weak_ptr<ArSystem* const> mHandle;
+    Weak<ArSystem> mHandle;
 };
 
 } // namespace engine

@@ -1,3 +1,7 @@
+// Sections: one load's shared state and its release; addresses (remote, local, file URLs); opening and
+// storing an archive as an entry; the cache's folder and readiness; names, entries and versions; clearing;
+// the least-recently-used index; loads (cached, local, remote); polling.
+
 #include "engine/assets/ArchiveCache.h"
 
 #include "engine/core/Application.h"
@@ -81,24 +85,40 @@ fs::Path localPath(std::string_view address) {
     return fs::Path(out);
 }
 
-// Checks the bytes are an archive, stores them as the entry and opens them.
-void storeAndOpen(ArchiveLoad::Shared& shared, std::string bytes, const fs::Path& target,
+// Opens the archive file and, when it is one, makes it the entry: the file itself when it is the download
+// beside the entry (a rename), another name of the same file for a local source (no second write).
+enum class Source { Download, LocalFile };
+
+void openAndStore(ArchiveLoad::Shared& shared, const fs::Path& file, Source source, const fs::Path& target,
                   const std::string& name, const ArchiveLimits& limits) {
-    const auto size = static_cast<std::int64_t>(bytes.size());
-    auto archive = ModelArchive::open(bytes, limits);
+    std::error_code ec;
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(file, ec));
+    auto archive = ModelArchive::openFile(file, limits);
     if (!archive) {
+        if (source == Source::Download) {
+            std::filesystem::remove(file, ec);
+        }
         shared.finish(archive.error());
         return;
     }
     if (shared.cancelled) {
+        if (source == Source::Download) {
+            std::filesystem::remove(file, ec);
+        }
         return;
     }
-    if (auto made = fs::createFolder(target.parent_path()); !made) {
-        shared.finish("cannot store the archive: " + made.error());
-        return;
+    Status stored;
+    if (source == Source::Download) {
+        std::filesystem::rename(file, target, ec);
+        if (ec) {
+            stored = Status::failure(ec.message());
+            std::filesystem::remove(file, ec);
+        }
+    } else {
+        stored = fs::replaceWithLink(file, target);
     }
-    if (auto written = fs::writeAtomic(target, bytes); !written) {
-        shared.finish("cannot store the archive: " + written.error());
+    if (!stored) {
+        shared.finish("cannot store the archive: " + stored.error());
         return;
     }
     archive.value()->setName(name);
@@ -108,45 +128,27 @@ void storeAndOpen(ArchiveLoad::Shared& shared, std::string bytes, const fs::Path
 
 } // namespace
 
-ArchiveCache& ArchiveCache::get() {
-    static ArchiveCache cache(fs::persistentDataPath() / "ArchiveCache");
-    return cache;
-}
-
 ArchiveCache::ArchiveCache(fs::Path folder) {
     setFolder(std::move(folder));
 }
 
+ArchiveCache::ArchiveCache(Application& application, fs::Path folder) : ArchiveCache(std::move(folder)) {
+    mApp = &application;
+    mSystem = application.addSystem(FrameStep::PlatformCallbacks, [this] { poll(); });
+}
+
 ArchiveCache::~ArchiveCache() {
-    // Requests still in flight are left to the HTTP client, which may already be gone at exit; their
-    // callbacks see mAlive expire and do nothing.
+    // Requests still in flight are left to the HTTP client; their callbacks find this cache gone and do
+    // nothing.
     for (auto& load : mLoads) {
         load->mShared->cancelled = true;
     }
     for (auto& worker : mWorkers) {
         worker.wait();
     }
-    detach();
-}
-
-void ArchiveCache::attach(Application& application) {
-    detach();
-    mApp = &application;
-    mSystem = application.addSystem(FrameStep::PlatformCallbacks, [this] { poll(); });
-    // The application's systems go with it; forget them when it ends.
-    mAppEnds = application.quitRequested.connect([this] {
-        mApp = nullptr;
-        mSystem = 0;
-    });
-}
-
-void ArchiveCache::detach() {
     if (mApp != nullptr) {
         mApp->removeSystem(mSystem);
     }
-    mApp = nullptr;
-    mSystem = 0;
-    mAppEnds.disconnect();
 }
 
 void ArchiveCache::setFolder(fs::Path folder) {
@@ -333,6 +335,11 @@ std::shared_ptr<ArchiveLoad> ArchiveCache::load(std::string address, int version
         return load;
     }
 
+    if (auto made = fs::createFolder(target.parent_path()); !made) {
+        load->mShared->finish("cannot store the archive: " + made.error());
+        return load;
+    }
+
     if (!isRemote(address)) {
         const fs::Path source = localPath(address);
         startWorker(load, [source, target, name, limits](ArchiveLoad::Shared& shared) {
@@ -346,21 +353,24 @@ std::shared_ptr<ArchiveLoad> ArchiveCache::load(std::string address, int version
                 shared.finish("archive over the size limit");
                 return;
             }
-            auto bytes = fs::readAll(source);
-            if (!bytes) {
-                shared.finish(bytes.error());
-                return;
-            }
-            storeAndOpen(shared, std::move(bytes.value()), target, name, limits);
+            openAndStore(shared, source, Source::LocalFile, target, name, limits);
         });
         return load;
     }
 
-    HttpClient& http = mHttp != nullptr ? *mHttp : HttpClient::instance();
+    HttpClient* http = mHttp != nullptr ? mHttp : (mApp != nullptr ? mApp->find<HttpClient>() : nullptr);
+    if (http == nullptr) {
+        load->mShared->finish("no HTTP client to fetch " + address + " with");
+        return load;
+    }
     HttpRequest request;
     request.url = address;
     request.timeoutSeconds = 0.0f;
     request.maxBytes = static_cast<std::size_t>(limits.maxBytes);
+    // The body goes straight into the entry's folder; it becomes the entry once it opened as an archive.
+    fs::Path download = target;
+    download += ".download-" + std::to_string(++mDownloads);
+    request.saveTo = download;
     std::weak_ptr<ArchiveLoad::Shared> weak = load->mShared;
     request.onProgress = [weak](std::uint64_t done, std::uint64_t total) {
         auto shared = weak.lock();
@@ -370,10 +380,10 @@ std::shared_ptr<ArchiveLoad> ArchiveCache::load(std::string address, int version
             shared->progress = std::min(0.99f, static_cast<float>(static_cast<double>(done) / total));
         }
     };
-    load->mShared->http = http.get(std::move(request), [this, alive = std::weak_ptr<int>(mAlive), weak,
-                                                        target, name, limits](const HttpResponse& response) {
+    load->mShared->http = http->get(std::move(request), [self = Weak<ArchiveCache>(this), weak, download,
+                                                         target, name, limits](const HttpResponse& response) {
         auto shared = weak.lock();
-        if (alive.expired() || !shared || shared->cancelled) {
+        if (!self || !shared || shared->cancelled) {
             return;
         }
         switch (response.outcome) {
@@ -393,14 +403,13 @@ std::shared_ptr<ArchiveLoad> ArchiveCache::load(std::string address, int version
             shared->finish("the download was aborted");
             return;
         }
-        mWorkers.push_back(
-            std::async(std::launch::async, [shared, body = response.body, target, name, limits]() mutable {
-                try {
-                    storeAndOpen(*shared, std::move(body), target, name, limits);
-                } catch (const std::exception& e) {
-                    shared->finish(e.what());
-                }
-            }));
+        self->mWorkers.push_back(std::async(std::launch::async, [shared, download, target, name, limits] {
+            try {
+                openAndStore(*shared, download, Source::Download, target, name, limits);
+            } catch (const std::exception& e) {
+                shared->finish(e.what());
+            }
+        }));
     });
     return load;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/assets/ModelArchive.h"
-#include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/core/Result.h"
 #include "engine/store/FileSystem.h"
 
@@ -54,14 +54,15 @@ private:
 //
 // Names are plain file names; an address whose last part is not one is refused. Archives opened through the
 // cache count as in use until unloaded (or freed), and clearing everything is refused while any is.
-class ArchiveCache {
+//
+// An application's cache (app.archiveCache()) is made with its application: it polls itself once per frame
+// and fetches remote addresses with the application's HTTP client. A cache made without one (tests) is
+// polled by its holder and given a client with setHttpClient().
+class ArchiveCache : public Object {
 public:
-    // The process's cache, in the persistent data folder (its "ArchiveCache" subfolder) unless setFolder
-    // moved it. Polls itself once per frame while an Application runs.
-    static ArchiveCache& get();
-
     explicit ArchiveCache(fs::Path folder);
-    ~ArchiveCache();
+    ArchiveCache(Application& application, fs::Path folder);
+    ~ArchiveCache() override;
     ArchiveCache(const ArchiveCache&) = delete;
     ArchiveCache& operator=(const ArchiveCache&) = delete;
 
@@ -75,7 +76,8 @@ public:
     [[nodiscard]] bool isCached(std::string_view name, int version) const;
     // Starts a load of an https/http URL, a plain file path or a file:/// URL. A cached (name, version) is
     // opened without using the address. Otherwise the data is fetched, checked to be an archive, stored and
-    // opened.
+    // opened: a download streams into the entry's folder (within the size limit) and becomes the entry
+    // once it opened; a local file becomes the entry without being written again (ArchiveCache.cpp).
     std::shared_ptr<ArchiveLoad> load(std::string address, int version);
 
     // Versions of a name, least recently used first (the one loaded last comes last).
@@ -87,14 +89,13 @@ public:
     [[nodiscard]] bool isInUse() const;
 
     // Moves finished background work to the main thread's view. Called once per frame (platform-callback
-    // step) once attached; tests without a loop call it themselves. The application detaches it as it ends.
+    // step) by an application's cache; tests without a loop call it themselves.
     void poll();
-    void attach(Application& application);
-    void detach();
 
-    // The client remote addresses are fetched with (default: HttpClient::instance()).
+    // The client remote addresses are fetched with (an application's cache: the application's).
     void setHttpClient(HttpClient* client) { mHttp = client; }
     void setLimits(const ArchiveLimits& limits) { mLimits = limits; }
+    [[nodiscard]] const ArchiveLimits& limits() const { return mLimits; }
 
     // The archive name of an address: its last "/" part without the archive extension.
     static std::string archiveName(std::string_view address);
@@ -121,13 +122,11 @@ private:
     std::vector<std::shared_ptr<ArchiveLoad>> mLoads;
     std::vector<std::weak_ptr<ModelArchive>> mOpened;
     std::vector<std::future<void>> mWorkers;
-    // HTTP callbacks outlive nothing: they check this first.
-    std::shared_ptr<int> mAlive = std::make_shared<int>(0);
     HttpClient* mHttp = nullptr;
     ArchiveLimits mLimits;
     Application* mApp = nullptr;
-    ScopedConnection mAppEnds;
     int mSystem = 0;
+    std::uint64_t mDownloads = 0;
 };
 
 } // namespace engine

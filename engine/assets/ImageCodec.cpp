@@ -1,3 +1,6 @@
+// Sections: limits and channel layouts; PNG reading; JPEG reading; PNG writing; the codec's operations
+// (sniff, decode, encode) and pixel work (resample, half size, channel conversion).
+
 #include "engine/assets/ImageCodec.h"
 
 #include <algorithm>

@@ -674,10 +674,6 @@ Result<std::shared_ptr<ModelArchive>> ModelArchive::open(std::string bytes, cons
     return archive;
 }
 
-Node* ModelArchive::loadAsset(std::string_view name) {
-    return loadAsset(name, ComponentRegistry::get());
-}
-
 Node* ModelArchive::loadAsset(std::string_view name, const ComponentRegistry& registry) {
     if (!mLoaded) {
         return nullptr;
@@ -690,13 +686,13 @@ Node* ModelArchive::loadAsset(std::string_view name, const ComponentRegistry& re
     return nullptr;
 }
 
-std::vector<Node*> ModelArchive::loadAllAssets() {
+std::vector<Node*> ModelArchive::loadAllAssets(const ComponentRegistry& registry) {
     std::vector<Node*> out;
     if (!mLoaded) {
         return out;
     }
     for (std::size_t i = 0; i < mAssetNames.size(); ++i) {
-        out.push_back(build(i, ComponentRegistry::get()));
+        out.push_back(build(i, registry));
     }
     return out;
 }

@@ -60,9 +60,9 @@ public:
     // Roots of the scenes, in archive order.
     [[nodiscard]] const std::vector<std::string>& assetNames() const { return mAssetNames; }
     // The template of an asset (owned by the archive, detached); null when there is none or after unload().
-    Node* loadAsset(std::string_view name);
+    // The registry makes the components its nodes' extras name (the application's: app.components()).
     Node* loadAsset(std::string_view name, const ComponentRegistry& registry);
-    std::vector<Node*> loadAllAssets();
+    std::vector<Node*> loadAllAssets(const ComponentRegistry& registry);
 
     // Frees the templates, meshes, materials and textures. Copies made from templates keep what they share.
     void unload();

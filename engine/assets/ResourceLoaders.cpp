@@ -1,7 +1,9 @@
 #include "engine/assets/ResourceLoaders.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/ModelArchive.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/store/FileSystem.h"
 
@@ -42,7 +44,12 @@ std::shared_ptr<Node> loadResource(std::type_identity<Node>, const std::filesyst
     if (archive.value()->assetNames().empty()) {
         return nullptr;
     }
-    Node* node = archive.value()->loadAsset(archive.value()->assetNames().front());
+    // Built-in models carry the same components as downloaded ones: the running application's registry.
+    static const ComponentRegistry none;
+    Application* app = Application::tryCurrent();
+    const ComponentRegistry* registry = app != nullptr ? app->find<ComponentRegistry>() : nullptr;
+    Node* node = archive.value()->loadAsset(archive.value()->assetNames().front(),
+                                            registry != nullptr ? *registry : none);
     if (node == nullptr) {
         return nullptr;
     }

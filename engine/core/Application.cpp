@@ -23,13 +23,16 @@ double realSeconds() {
 Application::Application(AppOptions options)
     : mOptions(options), mLifecycle(std::make_unique<Lifecycle>(mClock)), mPrevious(sCurrent) {
     sCurrent = this;
-    mScenes = std::make_unique<SceneManager>();
+    mScenes = std::make_unique<SceneManager>(*this);
 }
 
 Application::~Application() {
     quitRequested.raise();
     mScenes->unloadAll();
     mLifecycle->destructionPoint();
+    // The scenes' components may use the services up to their onDestroy; the services go next, newest
+    // first, while the application they hook into is still whole.
+    destroyServices();
     mBackend.reset();
     mScenes.reset();
     mLifecycle.reset();
@@ -46,6 +49,66 @@ Application* Application::current() {
 
 Application* Application::tryCurrent() {
     return sCurrent;
+}
+
+namespace detail {
+void missingService(const char* name) {
+    Log::error(std::string("Application: no ") + name +
+               " was added to this application; add one with "
+               "app.add<" +
+               name + ">() where the run (or the test) is set up");
+    std::abort();
+}
+void duplicateService(const char* name) {
+    Log::error(std::string("Application::add(): a ") + name +
+               " was added already; every service exists once");
+    std::abort();
+}
+} // namespace detail
+
+void* Application::findService(const void* key) const {
+    for (const Service& s : mServices) {
+        if (s.key == key) {
+            return s.object;
+        }
+    }
+    return nullptr;
+}
+
+void Application::destroyServices() {
+    while (!mServices.empty()) {
+        Service s = mServices.back();
+        mServices.pop_back();
+        s.destroy(s.object);
+    }
+}
+
+const Application::Published* Application::findPublished(const void* key) const {
+    for (const Published& p : mPublished) {
+        if (p.key == key) {
+            return p.life.alive() ? &p : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void Application::setPublished(const void* key, Object& life, void* object, Wins rule) {
+    for (Published& p : mPublished) {
+        if (p.key == key) {
+            if (rule == Wins::Last || !p.life.alive()) {
+                p.life = Weak<Object>(&life);
+                p.object = object;
+            }
+            return;
+        }
+    }
+    mPublished.push_back(Published{key, Weak<Object>(&life), object});
+}
+
+void Application::clearPublished(const void* key, const void* object) {
+    std::erase_if(mPublished, [&](const Published& p) {
+        return p.key == key && (object == nullptr || p.object == object);
+    });
 }
 
 int Application::addSystem(FrameStep step, std::function<void()> fn) {

@@ -12,20 +12,61 @@
 //   9 start point B              18 destruction point 2
 //                                19 settings flush, frame pacing
 // Subsystems outside the core (input, HTTP, UI, rendering) hook into their step with addSystem().
+//
+// The application also owns the services of the run (docs/architecture.md): the core's own (clock,
+// scenes, lifecycle, screen) and the ones added with add<T>() -- HTTP, archive cache, component registry,
+// input, physics, UI, renderer, and the app's settings -- and the table of published scene instances behind
+// Singleton<T> and the static Instance fields.
+//
+// Sections: frame steps and options; the backend; the application (services, instances, frame loop).
 
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
 
 class Lifecycle;
+class HttpClient;
+class ArchiveCache;
+class ComponentRegistry;
+class InputSystem;
+class PhysicsSystem;
+class Renderer;
+namespace ui {
+class UISystem;
+}
+
+// Which of several scene components of one type is "the" instance: the first one published, or the last.
+enum class Wins { First, Last };
+
+// The size and density of the surface the run draws on (Screen and SystemInfo read it).
+struct ScreenMetrics {
+    int width = 1280;
+    int height = 720;
+    // Dots per inch; unset when the display does not say.
+    std::optional<float> dpi;
+};
+
+namespace detail {
+// One address per type, usable while the type is only declared.
+template <class T> struct TypeKey { static inline const char id = 0; };
+template <class T> const void* typeKey() {
+    return &TypeKey<T>::id;
+}
+[[noreturn]] void missingService(const char* name);
+[[noreturn]] void duplicateService(const char* name);
+} // namespace detail
 
 enum class FrameStep {
     PlatformPoll,      // 2
@@ -66,7 +107,9 @@ public:
     Application& operator=(const Application&) = delete;
     ~Application();
 
-    // The running application; the engine's statics (Time, SceneManager::get) read it.
+    // The application being run: what the engine's static facades (Time, Input, Screen, Physics) and the
+    // static Instance access points act on. Code that has a component or a scene reaches its own
+    // application through it instead.
     static Application* current();
     // The running application, or nullptr (after it was destroyed, for example in static destructors).
     static Application* tryCurrent();
@@ -76,6 +119,30 @@ public:
     SceneManager& scenes() { return *mScenes; }
     Clock& clock() { return mClock; }
     Lifecycle& lifecycle() { return *mLifecycle; }
+    ScreenMetrics& screen() { return mScreen; }
+
+    // --- Services. add<T> makes T (with this application as the first argument when T takes one) and
+    // keeps it until the application ends, after the scenes are torn down; in reverse order of adding.
+    template <class T, class... A> T& add(A&&... args);
+    // Null when no T was added.
+    template <class T> [[nodiscard]] T* find() const;
+    // Stops the program, naming the missing service, when no T was added.
+    template <class T> [[nodiscard]] T& get() const;
+
+    HttpClient& http() const { return named<HttpClient>("engine::HttpClient"); }
+    ArchiveCache& archiveCache() const { return named<ArchiveCache>("engine::ArchiveCache"); }
+    ComponentRegistry& components() const { return named<ComponentRegistry>("engine::ComponentRegistry"); }
+    InputSystem& input() const { return named<InputSystem>("engine::InputSystem"); }
+    PhysicsSystem& physics() const { return named<PhysicsSystem>("engine::PhysicsSystem"); }
+    ui::UISystem& ui() const { return named<ui::UISystem>("engine::ui::UISystem"); }
+    Renderer& renderer() const { return named<Renderer>("engine::Renderer"); }
+
+    // --- Published instances: one per type, held weakly, so a destroyed one reads as null. I is the type
+    // looked up by (the component's own, or an interface it implements).
+    template <class I, class C> void publish(C& component, Wins rule);
+    template <class I> [[nodiscard]] I* instance() const;
+    // Forgets the instance of I (any one; or only `object` when given).
+    template <class I> void withdraw(const I* object = nullptr);
 
     void setBackend(std::unique_ptr<PlatformBackend> backend) { mBackend = std::move(backend); }
     [[nodiscard]] PlatformBackend* backend() const { return mBackend.get(); }
@@ -101,16 +168,42 @@ public:
     void setMaxFrames(std::int64_t frames) { mOptions.maxFrames = frames; }
 
     // Raised once before the scenes are torn down.
-    Event<> quitRequested;
+    Event<Application> quitRequested;
 
 private:
+    struct Service {
+        const void* key = nullptr;
+        void* object = nullptr;
+        void (*destroy)(void*) = nullptr;
+    };
+    struct Published {
+        const void* key = nullptr;
+        Weak<Object> life;
+        void* object = nullptr;
+    };
+
     void runSystems(FrameStep step);
+    [[nodiscard]] void* findService(const void* key) const;
+    template <class T> T& named(const char* name) const {
+        void* s = findService(detail::typeKey<T>());
+        if (s == nullptr) {
+            detail::missingService(name);
+        }
+        return *static_cast<T*>(s);
+    }
+    [[nodiscard]] const Published* findPublished(const void* key) const;
+    void setPublished(const void* key, Object& life, void* object, Wins rule);
+    void clearPublished(const void* key, const void* object);
+    void destroyServices();
 
     AppOptions mOptions;
     Clock mClock;
+    ScreenMetrics mScreen;
     std::unique_ptr<Lifecycle> mLifecycle;
     std::unique_ptr<SceneManager> mScenes;
     std::unique_ptr<PlatformBackend> mBackend;
+    std::vector<Service> mServices;
+    std::vector<Published> mPublished;
     std::multimap<FrameStep, std::pair<int, std::function<void()>>> mSystems;
     int mNextSystem = 1;
     bool mQuit = false;
@@ -121,5 +214,41 @@ private:
     double mLastRealTime = 0.0;
     Application* mPrevious = nullptr;
 };
+
+template <class T, class... A> T& Application::add(A&&... args) {
+    if (findService(detail::typeKey<T>()) != nullptr) {
+        detail::duplicateService(typeid(T).name());
+    }
+    T* made = nullptr;
+    if constexpr (std::is_constructible_v<T, Application&, A...>) {
+        made = new T(*this, std::forward<A>(args)...);
+    } else {
+        made = new T(std::forward<A>(args)...);
+    }
+    mServices.push_back(Service{detail::typeKey<T>(), made, [](void* o) { delete static_cast<T*>(o); }});
+    return *made;
+}
+
+template <class T> T* Application::find() const {
+    return static_cast<T*>(findService(detail::typeKey<T>()));
+}
+
+template <class T> T& Application::get() const {
+    return named<T>(typeid(T).name());
+}
+
+template <class I, class C> void Application::publish(C& component, Wins rule) {
+    I& asI = component;
+    setPublished(detail::typeKey<I>(), component, &asI, rule);
+}
+
+template <class I> I* Application::instance() const {
+    const Published* p = findPublished(detail::typeKey<I>());
+    return p != nullptr ? static_cast<I*>(p->object) : nullptr;
+}
+
+template <class I> void Application::withdraw(const I* object) {
+    clearPublished(detail::typeKey<I>(), object);
+}
 
 } // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 #include <cxxabi.h>
 #include <memory>
@@ -23,7 +25,7 @@ void Component::setEnabled(bool enabled) {
     }
     mEnabled = enabled;
     if (mNode != nullptr && mNode->scene() != nullptr) {
-        Lifecycle::current().enabledChanged(*this);
+        app().lifecycle().enabledChanged(*this);
     }
 }
 
@@ -46,18 +48,25 @@ std::string Component::typeName() const {
     return pos == std::string::npos ? name : name.substr(pos + 2);
 }
 
+Application& Component::app() const {
+    if (mNode != nullptr && mNode->scene() != nullptr) {
+        return mNode->scene()->application();
+    }
+    return *Application::current();
+}
+
 RoutineHandle Component::startRoutine(Routine routine) {
-    return Lifecycle::current().startRoutine(*this, std::move(routine));
+    return app().lifecycle().startRoutine(*this, std::move(routine));
 }
 
 void Component::stopRoutine(const RoutineHandle& handle) {
     if (!handle.empty()) {
-        Lifecycle::current().stopRoutine(handle.state());
+        app().lifecycle().stopRoutine(handle.state());
     }
 }
 
 void Component::stopAllRoutines() {
-    Lifecycle::current().stopAllRoutines(*this);
+    app().lifecycle().stopAllRoutines(*this);
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Application;
 class Node;
 class Transform;
 class Lifecycle;
@@ -45,6 +46,9 @@ public:
     ~Component() override;
 
     [[nodiscard]] Node& node() const { return *mNode; }
+    // The application whose scene holds this component's node: where it finds its services
+    // (app().http(), app().get<AppSettings>()). Off the scenes (a template's component), the running one.
+    [[nodiscard]] Application& app() const;
     [[nodiscard]] Transform& transform() const;
     [[nodiscard]] bool enabled() const { return mEnabled; }
     void setEnabled(bool enabled);

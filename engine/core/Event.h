@@ -91,19 +91,19 @@ private:
     std::uint64_t mId = 0;
 };
 
-// A multicast callback list. Listeners run synchronously in subscription order. A raise calls the listeners
-// present when it began: one added during the raise is first called by the next raise, one removed during
-// the raise is still called if its turn has not come yet. A listener added twice is called twice; removing
-// it once removes the most recent occurrence. Copying an event gives an event without listeners.
-template <class... Args> class Event {
+// The subscriber's side of a multicast callback list: add, remove, connect, ask whether anyone listens.
+// Listeners run synchronously in subscription order. A raise calls the listeners present when it began:
+// one added during the raise is first called by the next raise, one removed during the raise is still
+// called if its turn has not come yet. A listener added twice is called twice; removing it once removes the
+// most recent occurrence. (object, member) pairs are removed by identity without touching the object; a
+// lambda returns a token to remove it with. Copying gives a list without listeners, so that a component
+// that holds events can be copied when its node is instantiated.
+//
+// Sink is only ever a view: who may raise is the type that holds it, an Event (its owner) or a Signal
+// (whoever holds it). Functions and fields that only listen take a Sink.
+template <class... Args> class Sink {
 public:
     using Function = std::function<void(Args...)>;
-
-    Event() = default;
-    Event(const Event&) {}
-    Event& operator=(const Event&) { return *this; }
-    Event(Event&&) noexcept = default;
-    Event& operator=(Event&&) noexcept = default;
 
     ListenerToken add(Function fn) { return ListenerToken{list().add(std::move(fn), {})}; }
 
@@ -135,6 +135,17 @@ public:
         return connect([object, method](Args... args) { (object->*method)(args...); });
     }
 
+    [[nodiscard]] bool empty() const { return !mList || mList->entries.empty(); }
+    [[nodiscard]] std::size_t size() const { return mList ? mList->entries.size() : 0; }
+
+protected:
+    Sink() = default;
+    Sink(const Sink&) {}
+    Sink& operator=(const Sink&) { return *this; }
+    Sink(Sink&&) noexcept = default;
+    Sink& operator=(Sink&&) noexcept = default;
+    ~Sink() = default;
+
     void raise(Args... args) const {
         if (!mList || mList->entries.empty()) {
             return;
@@ -144,10 +155,6 @@ public:
             entry->fn(args...);
         }
     }
-    void operator()(Args... args) const { raise(std::forward<Args>(args)...); }
-
-    [[nodiscard]] bool empty() const { return !mList || mList->entries.empty(); }
-    [[nodiscard]] std::size_t size() const { return mList ? mList->entries.size() : 0; }
     void clear() {
         if (mList) {
             mList->entries.clear();
@@ -198,6 +205,26 @@ private:
     }
 
     std::shared_ptr<List> mList;
+};
+
+// A class's public event: everyone subscribes, only Owner raises.
+//
+//     class ModelManager {
+//     public:
+//         engine::Event<ModelManager, engine::Node*> OnModelChanged;
+//     ...
+//     OnModelChanged.raise(ActiveModel); // in ModelManager's own code
+template <class Owner, class... Args> class Event : public Sink<Args...> {
+    friend Owner;
+    using Sink<Args...>::raise;
+    using Sink<Args...>::clear;
+};
+
+// An event that whoever holds it raises: a class's private notifications, a test's own source.
+template <class... Args> class Signal : public Sink<Args...> {
+public:
+    using Sink<Args...>::raise;
+    using Sink<Args...>::clear;
 };
 
 } // namespace engine

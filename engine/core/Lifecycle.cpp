@@ -27,10 +27,6 @@ Lifecycle::~Lifecycle() {
     }
 }
 
-Lifecycle& Lifecycle::current() {
-    return Application::current()->lifecycle();
-}
-
 std::int64_t Lifecycle::frame() const {
     return mClock.frameCount;
 }
@@ -374,6 +370,7 @@ RoutineHandle Lifecycle::startRoutine(Component& owner, Routine routine) {
     auto state = handle.promise().state;
     state->handle = handle;
     state->owner = &owner;
+    state->lifecycle = this;
     mRoutines.push_back(state);
     resume(state);
     return RoutineHandle(state);

@@ -60,7 +60,6 @@ public:
     [[nodiscard]] std::int64_t frame() const;
     [[nodiscard]] double time() const;
     [[nodiscard]] std::uint64_t endOfFrameSerial() const { return mEndOfFrameSerial; }
-    static Lifecycle& current();
 
     [[nodiscard]] std::size_t componentCount() const;
     [[nodiscard]] std::size_t routineCount() const { return mRoutines.size(); }

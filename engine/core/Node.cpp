@@ -24,9 +24,18 @@ Node::~Node() {
     mComponents.clear();
 }
 
+namespace {
+// Roots made without a scene named go to the running application's active scene.
+Scene* activeScene() {
+    return Application::current()->scenes().activeScene();
+}
+Lifecycle& lifecycleOf(const Scene& scene) {
+    return scene.application().lifecycle();
+}
+} // namespace
+
 Node* Node::create(std::string nodeName) {
-    Scene* scene = SceneManager::get().activeScene();
-    return scene->createRoot(std::move(nodeName));
+    return activeScene()->createRoot(std::move(nodeName));
 }
 
 Node* Node::create(std::string nodeName, Node* parent) {
@@ -60,9 +69,9 @@ void Node::setActive(bool active) {
         return;
     }
     if (now) {
-        Lifecycle::current().activate(*this);
+        lifecycleOf(*mScene).activate(*this);
     } else {
-        Lifecycle::current().deactivate(*this);
+        lifecycleOf(*mScene).deactivate(*this);
     }
 }
 
@@ -121,7 +130,7 @@ void Node::setParent(Node* parent, bool keepWorld) {
         mParent = parent;
         parent->mChildren.push_back(std::move(self));
     } else {
-        newScene = oldScene != nullptr ? oldScene : SceneManager::get().activeScene();
+        newScene = oldScene != nullptr ? oldScene : activeScene();
         newScene->insertRoot(std::move(self));
     }
     if (keepWorld) {
@@ -133,14 +142,14 @@ void Node::setParent(Node* parent, bool keepWorld) {
     }
     setSceneRecursive(newScene);
     if (newScene != nullptr && oldScene == nullptr) {
-        Lifecycle::current().registerTree(*this);
+        lifecycleOf(*newScene).registerTree(*this);
     }
     bool now = activeInHierarchy();
     if (newScene != nullptr) {
         if (now && (!was || oldScene == nullptr)) {
-            Lifecycle::current().activate(*this);
+            lifecycleOf(*newScene).activate(*this);
         } else if (!now && was && oldScene != nullptr) {
-            Lifecycle::current().deactivate(*this);
+            lifecycleOf(*newScene).deactivate(*this);
         }
     }
 }
@@ -157,9 +166,9 @@ Node* Node::adopt(std::unique_ptr<Node> child, bool keepWorld) {
     }
     c->setSceneRecursive(mScene);
     if (mScene != nullptr) {
-        Lifecycle::current().registerTree(*c);
+        lifecycleOf(*mScene).registerTree(*c);
         if (c->activeInHierarchy()) {
-            Lifecycle::current().activate(*c);
+            lifecycleOf(*mScene).activate(*c);
         }
     }
     return c;
@@ -286,7 +295,7 @@ Component* Node::addComponent(std::unique_ptr<Component> component) {
     c->mNode = this;
     mComponents.push_back(std::move(component));
     if (mScene != nullptr) {
-        auto& lc = Lifecycle::current();
+        auto& lc = lifecycleOf(*mScene);
         lc.registerComponent(*c);
         lc.awakeAndEnable(*c);
     }
@@ -332,14 +341,14 @@ Node* Node::instantiate(const Node& original, Node* parent) {
     if (parent != nullptr) {
         return parent->adopt(std::move(copy));
     }
-    return SceneManager::get().activeScene()->adoptRoot(std::move(copy));
+    return activeScene()->adoptRoot(std::move(copy));
 }
 
 Node* Node::instantiate(const Node& original, Vec3 position, const Quat& rotation) {
     auto copy = cloneDetached(original);
     copy->transform.setLocalPosition(position);
     copy->transform.setLocalRotation(rotation);
-    return SceneManager::get().activeScene()->adoptRoot(std::move(copy));
+    return activeScene()->adoptRoot(std::move(copy));
 }
 
 Node* Node::instantiate(const Node& original, Node* parent, Vec3 position, const Quat& rotation) {
@@ -349,7 +358,7 @@ Node* Node::instantiate(const Node& original, Node* parent, Vec3 position, const
     if (parent != nullptr) {
         return parent->adopt(std::move(copy));
     }
-    return SceneManager::get().activeScene()->adoptRoot(std::move(copy));
+    return activeScene()->adoptRoot(std::move(copy));
 }
 
 // --- destruction -----------------------------------------------------------------------------------------
@@ -362,7 +371,7 @@ void Node::destroy(Node* node, float delay) {
         Log::warning("Node::destroy(): '" + node->name + "' is not in a scene; its owner frees it");
         return;
     }
-    Lifecycle::current().scheduleDestroy(*node, delay);
+    lifecycleOf(*node->mScene).scheduleDestroy(*node, delay);
 }
 
 void Node::destroy(Component* component) {
@@ -374,7 +383,7 @@ void Node::destroy(Component* component) {
         std::erase_if(list, [component](const auto& p) { return p.get() == component; });
         return;
     }
-    Lifecycle::current().scheduleDestroy(*component);
+    lifecycleOf(*component->mNode->mScene).scheduleDestroy(*component);
 }
 
 void Node::destroyImmediate(Node* node) {
@@ -382,7 +391,7 @@ void Node::destroyImmediate(Node* node) {
         return;
     }
     if (node->mScene != nullptr) {
-        Lifecycle::current().teardown(*node);
+        lifecycleOf(*node->mScene).teardown(*node);
     } else if (node->mParent != nullptr) {
         node->mParent->release(node).reset();
     }

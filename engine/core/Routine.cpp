@@ -1,5 +1,6 @@
 #include "engine/core/Routine.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 
@@ -8,6 +9,12 @@
 namespace engine {
 
 using detail::WaitKind;
+
+namespace {
+Lifecycle& lifecycleOf(const detail::RoutineState& state) {
+    return state.lifecycle != nullptr ? *state.lifecycle : Application::current()->lifecycle();
+}
+} // namespace
 
 std::suspend_always Routine::promise_type::final_suspend() noexcept {
     state->done = true;
@@ -27,18 +34,18 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) const {
     state->wait = WaitKind::NextFrame;
-    state->waitFrame = Lifecycle::current().frame();
+    state->waitFrame = lifecycleOf(*state).frame();
     return {state.get(), false};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(EndOfFrame) const {
     state->wait = WaitKind::EndOfFrame;
-    state->waitEndOfFrameSerial = Lifecycle::current().endOfFrameSerial();
+    state->waitEndOfFrameSerial = lifecycleOf(*state).endOfFrameSerial();
     return {state.get(), false};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds s) const {
-    auto& lc = Lifecycle::current();
+    auto& lc = lifecycleOf(*state);
     state->waitFrame = lc.frame();
     if (s.value <= 0.0f) {
         state->wait = WaitKind::NextFrame;
@@ -73,7 +80,7 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(Routine&& other) con
     if (state->owner == nullptr) {
         return {state.get(), true};
     }
-    RoutineHandle h = Lifecycle::current().startRoutine(*state->owner, std::move(other));
+    RoutineHandle h = lifecycleOf(*state).startRoutine(*state->owner, std::move(other));
     return await_transform(h);
 }
 

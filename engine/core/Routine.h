@@ -22,6 +22,7 @@
 namespace engine {
 
 class Component;
+class Lifecycle;
 
 struct NextFrame {};
 struct EndOfFrame {};
@@ -52,6 +53,8 @@ enum class WaitKind { None, NextFrame, EndOfFrame, Seconds, Until, Routine };
 struct RoutineState {
     std::coroutine_handle<> handle;
     Component* owner = nullptr;
+    // The driver that started it; its waits are measured against its clock.
+    Lifecycle* lifecycle = nullptr;
     WaitKind wait = WaitKind::None;
     std::int64_t waitFrame = 0;
     double waitStart = 0.0;

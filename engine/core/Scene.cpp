@@ -1,5 +1,6 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Lifecycle.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ Node* Scene::adoptRoot(std::unique_ptr<Node> node) {
     n->mParent = nullptr;
     mRoots.push_back(std::move(node));
     n->setSceneRecursive(this);
-    auto& lc = Lifecycle::current();
+    auto& lc = mApplication->lifecycle();
     lc.registerTree(*n);
     if (n->activeInHierarchy()) {
         lc.activate(*n);

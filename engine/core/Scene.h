@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Application;
+
 // A loaded scene: its root nodes in order. Nodes created while it is the active scene become its roots.
 class Scene {
 public:
@@ -20,6 +22,8 @@ public:
     [[nodiscard]] const std::string& name() const { return mName; }
     [[nodiscard]] std::vector<Node*> roots() const;
     [[nodiscard]] std::size_t rootCount() const { return mRoots.size(); }
+    // The application whose scene manager holds this scene.
+    [[nodiscard]] Application& application() const { return *mApplication; }
 
     // Makes a detached tree a root of this scene; awakens it when active.
     Node* adoptRoot(std::unique_ptr<Node> node);
@@ -41,6 +45,7 @@ private:
 
     int mBuildIndex;
     std::string mName;
+    Application* mApplication = nullptr;
     std::vector<std::unique_ptr<Node>> mRoots;
 };
 

@@ -8,12 +8,15 @@
 
 namespace engine {
 
-SceneManager::SceneManager() : mPersistent(std::make_unique<Scene>(-1, "Persistent")) {}
+SceneManager::SceneManager(Application& application)
+    : mApplication(application), mPersistent(makeScene(-1, "Persistent")) {}
 
 SceneManager::~SceneManager() = default;
 
-SceneManager& SceneManager::get() {
-    return Application::current()->scenes();
+std::unique_ptr<Scene> SceneManager::makeScene(int buildIndex, std::string name) {
+    auto scene = std::make_unique<Scene>(buildIndex, std::move(name));
+    scene->mApplication = &mApplication;
+    return scene;
 }
 
 void SceneManager::registerScene(int buildIndex, std::string name, Builder builder) {
@@ -39,11 +42,11 @@ Scene* SceneManager::buildScene(int buildIndex) {
                    " is registered");
         return nullptr;
     }
-    auto scene = std::make_unique<Scene>(buildIndex, it->second.name);
+    auto scene = makeScene(buildIndex, it->second.name);
     Scene* s = scene.get();
     mScenes.push_back(std::move(scene));
     // The builder's nodes come to life only once the whole scene exists, so that every awake can see it.
-    auto& lc = Lifecycle::current();
+    auto& lc = mApplication.lifecycle();
     lc.beginBuild();
     it->second.builder(*s);
     lc.endBuild();
@@ -74,7 +77,7 @@ Scene* SceneManager::load(int buildIndex, LoadMode mode) {
 }
 
 Scene* SceneManager::createScene(std::string name, int buildIndex) {
-    mScenes.push_back(std::make_unique<Scene>(buildIndex, std::move(name)));
+    mScenes.push_back(makeScene(buildIndex, std::move(name)));
     return mScenes.back().get();
 }
 
@@ -124,7 +127,7 @@ Node* SceneManager::find(std::string_view name) const {
 }
 
 void SceneManager::unloadScene(Scene* scene) {
-    auto& lc = Lifecycle::current();
+    auto& lc = mApplication.lifecycle();
     for (Node* r : scene->roots()) {
         lc.teardown(*r);
     }
@@ -150,7 +153,7 @@ void SceneManager::unloadAll() {
     while (!mScenes.empty()) {
         unloadScene(mScenes.back().get());
     }
-    auto& lc = Lifecycle::current();
+    auto& lc = mApplication.lifecycle();
     for (Node* r : mPersistent->roots()) {
         lc.teardown(*r);
     }

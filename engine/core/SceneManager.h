@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Application;
+
 enum class LoadMode { Single, Additive };
 
 // Progress of an asynchronous scene load or unload; done once the frame loop has completed it.
@@ -26,12 +28,12 @@ class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
 
-    SceneManager();
+    explicit SceneManager(Application& application);
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
     ~SceneManager();
 
-    static SceneManager& get();
+    [[nodiscard]] Application& application() const { return mApplication; }
 
     void registerScene(int buildIndex, std::string name, Builder builder);
 
@@ -52,7 +54,7 @@ public:
     // Moves a root node into the persistent scene.
     void keepAlive(Node* root);
 
-    Event<Scene&, LoadMode> sceneLoaded;
+    Event<SceneManager, Scene&, LoadMode> sceneLoaded;
 
     template <class T> T* findFirst() const {
         for (Scene* s : scenes()) {
@@ -83,7 +85,9 @@ private:
 
     Scene* buildScene(int buildIndex);
     void unloadScene(Scene* scene);
+    [[nodiscard]] std::unique_ptr<Scene> makeScene(int buildIndex, std::string name);
 
+    Application& mApplication;
     std::map<int, Entry> mRegistry;
     std::vector<std::unique_ptr<Scene>> mScenes;
     std::unique_ptr<Scene> mPersistent;

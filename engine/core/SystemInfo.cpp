@@ -1,5 +1,7 @@
 #include "engine/core/SystemInfo.h"
 
+#include "engine/core/Application.h"
+
 #include <algorithm>
 #include <unistd.h>
 
@@ -8,9 +10,8 @@ namespace {
 
 struct State {
     std::optional<int> memoryOverride;
-    int width = 1280;
-    int height = 720;
-    std::optional<float> dpi;
+    // The screen when no application runs; a running one has its own (Application::screen()).
+    ScreenMetrics screen;
     std::vector<std::string> levels{"Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic"};
     int level = 3;
 };
@@ -18,6 +19,11 @@ struct State {
 State& state() {
     static State s;
     return s;
+}
+
+ScreenMetrics& screen() {
+    Application* app = Application::tryCurrent();
+    return app != nullptr ? app->screen() : state().screen;
 }
 
 } // namespace
@@ -39,25 +45,25 @@ void SystemInfo::overrideSystemMemoryMb(std::optional<int> mb) {
 }
 
 int SystemInfo::screenWidth() {
-    return state().width;
+    return screen().width;
 }
 int SystemInfo::screenHeight() {
-    return state().height;
+    return screen().height;
 }
 float SystemInfo::screenDpi() {
-    return state().dpi.value_or(96.0f);
+    return screen().dpi.value_or(96.0f);
 }
 
 void SystemInfo::setScreenSize(int width, int height) {
-    state().width = std::max(1, width);
-    state().height = std::max(1, height);
+    screen().width = std::max(1, width);
+    screen().height = std::max(1, height);
 }
 
 void SystemInfo::setScreenDpi(std::optional<float> dpi) {
     if (dpi && *dpi <= 0.0f) {
         dpi.reset();
     }
-    state().dpi = dpi;
+    screen().dpi = dpi;
 }
 
 const std::vector<std::string>& SystemInfo::qualityLevels() {

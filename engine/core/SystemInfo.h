@@ -6,8 +6,10 @@
 
 namespace engine {
 
-// What the app may ask of the device: memory, screen, quality levels, versions. Windows and the headless
-// runner keep the screen values current; tests and the command line can override the rest.
+// What the app may ask of the device: memory, screen, quality levels, versions. The screen is the running
+// application's (Application::screen(): a window keeps it current, a headless run sets it from its
+// options; each application starts at 1280 x 720); memory and quality levels are the machine's, which
+// tests and the command line can override.
 class SystemInfo {
 public:
     // Megabytes of system memory; 0 when unknown.

@@ -16,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -101,12 +102,12 @@ int main(int argc, char** argv) {
         }
         context = window->get();
         app.setBackend(std::move(*window));
-        SdlInput::install();
+        app.add<SdlInput>(SdlInput::Feed::WatchQueue);
     } else {
         Screen::setSize(960, 600);
     }
-    Input::install(app);
-    auto renderer = std::make_unique<Renderer>(context);
+    app.add<InputSystem>();
+    auto& renderer = app.add<Renderer>(context);
     SimulatedArSystem ar(app);
 
     // The origin maps session space into the scene and carries the AR camera and the plane manager.
@@ -143,14 +144,12 @@ int main(int argc, char** argv) {
 
     if (windowed) {
         Log::info(VirtualDevice::CONTROLS_HELP);
-        const int code = app.run();
-        renderer.reset();
-        return code;
+        return app.run();
     }
     bool ok = true;
     auto shoot = [&](const char* name) {
         const std::string file = prefix + "-" + name + ".png";
-        ok = renderer->screenshot(file) && ok;
+        ok = renderer.screenshot(file) && ok;
         Log::info("wrote " + file);
     };
     app.runFrames(30);
@@ -160,6 +159,5 @@ int main(int argc, char** argv) {
     ar.device.set({0.4f, 1.3f, 0.3f}, 25.0f, 40.0f);
     app.runFrames(120);
     shoot("turned");
-    renderer.reset();
     return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -57,9 +58,9 @@ int main(int argc, char** argv) {
     }
     Application app;
     Screen::setSize(960, 600);
-    Renderer renderer(context.value().get());
-    Input::install(app);
-    UISystem::install(app);
+    app.add<InputSystem>();
+    Renderer& renderer = app.add<Renderer>(context.value().get());
+    app.add<UISystem>();
     app.scenes().createScene("Example");
 
     // A canvas designed for 960 x 600 that scales with the screen.
@@ -139,7 +140,5 @@ int main(int argc, char** argv) {
 
     bool ok = renderer.screenshot(out);
     Log::info(counter->text + "; " + value->text + "; screenshot " + (ok ? out : "failed"));
-    UISystem::uninstall();
-    Input::uninstall();
     return ok && clicks == 2 ? 0 : 1;
 }

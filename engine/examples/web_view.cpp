@@ -14,6 +14,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlWindow.h"
@@ -113,12 +114,12 @@ int main(int argc, char** argv) {
     }
     SdlWindow* sdl = window->get();
     app.setBackend(std::move(*window));
-    auto renderer = std::make_unique<Renderer>(sdl);
-    SdlInput::install();
-    Input::install(app);
-    UISystem::install(app);
+    app.add<Renderer>(sdl);
+    app.add<SdlInput>(SdlInput::Feed::WatchQueue);
+    app.add<InputSystem>();
+    app.add<UISystem>();
 
-    // The web views stand over this window; the UI system was installed first, so the views follow
+    // The web views stand over this window; the UI system was added first, so the views follow
     // rectangles that this frame's layout has placed.
     SdlWebHost host(sdl->native());
     WebSettings settings;
@@ -195,6 +196,5 @@ int main(int argc, char** argv) {
     const int code = app.run();
     Node::destroy(&area->node());
     app.runFrame(); // the page goes with its node before the backend does
-    renderer.reset();
     return code;
 }

@@ -2,9 +2,12 @@
 
 // The input and sensor state of one frame, read by everything above the platform layer.
 //
+// A static facade over the running application's InputSystem (app.input(), added where the run is set up):
+// every call acts on it, and without one queries read the start-up state.
+//
 // Backends (SdlInput on the desktop, ScriptRunner in --script runs, tests) only send raw events: a finger
-// went down, the mouse moved, a key went up. The frame loop's platform poll (Input::poll, installed with
-// Input::install) turns what arrived since the previous poll into this frame's state, so that every edge --
+// went down, the mouse moved, a key went up. The frame loop's platform poll (InputSystem::poll) turns what
+// arrived since the previous poll into this frame's state, so that every edge --
 // a touch's began or ended phase, a button or key pressed or released this frame -- lasts exactly the one
 // frame in which it is reported, however many times it is read.
 //
@@ -13,6 +16,7 @@
 //
 // Sections: touches, mouse and wheel, touch-to-mouse simulation, keyboard and text, sensors (accelerometer,
 // gyroscope gravity, compass), device orientation and screen auto-rotation, backend feed, frame control.
+// The state and its frame logic are InputSystem's (InputSystem.h lists its files).
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -185,17 +189,16 @@ public:
     // the screen.
     static DeviceOrientation deviceOrientation();
     static DeviceOrientation screenOrientation();
-    // The starting screen orientation (no event, no swap). install() and reset() derive it from
-    // SystemInfo's screen size: portrait (device portrait too) when taller than wide, else landscape left
-    // with the device orientation unknown.
+    // The starting screen orientation (no event, no swap). A new InputSystem and reset() derive it from
+    // the screen size: portrait (device portrait too) when taller than wide, else landscape left with the
+    // device orientation unknown.
     static void setScreenOrientation(DeviceOrientation orientation);
     static void setAutorotate(DeviceOrientation orientation, bool allowed);
     static bool autorotate(DeviceOrientation orientation);
     static bool isLandscape(DeviceOrientation orientation);
-    // Raised at the poll: the device took a new orientation; then, if the screen followed, the screen's
-    // (from, to). Listeners that keep their own copy of the screen size swap it when isLandscape differs.
-    static Event<DeviceOrientation>& deviceOrientationChanged();
-    static Event<DeviceOrientation, DeviceOrientation>& screenOrientationChanged();
+    // The events of the device's and the screen's orientation are InputSystem's
+    // (app.input().deviceOrientationChanged). Listeners that keep their own copy of the screen size swap it
+    // when isLandscape differs.
 
     // --- Backend feed. Positions in pixels from the bottom left. Applied at the next poll, in order.
     static void touchDown(int fingerId, Vec2 position);
@@ -220,16 +223,12 @@ public:
     static void setCompassNoise(float degrees);
     static void setDeviceOrientation(DeviceOrientation orientation);
 
-    // --- Frame control.
-    // Adds the poll to the application's platform poll step; uninstall removes it. Installing resets the
-    // state.
-    static void install(Application& app);
-    static void uninstall();
+    // --- Frame control (InputSystem's, for the running application).
     // Called at the start of every poll, before the raw events are applied: backends that produce events
-    // per frame (the script runner) feed them here. Returns an id for removeSource.
+    // per frame (the script runner) feed them here. Returns an id for removeSource (0: no input to feed).
     static int addSource(std::function<void()> source);
     static void removeSource(int id);
-    // Builds this frame's state from the raw events (the installed system calls it; tests may too).
+    // Builds this frame's state from the raw events (the application's poll step does; tests may too).
     static void poll();
     // Back to the start-up state: no touches, nothing held, flat device heading north, simulation on.
     static void reset();

@@ -1,3 +1,6 @@
+// Sections: the command table and the orientation names; added commands; word helpers (numbers, buttons,
+// seconds); parsing one line into a step; parse and load; adding and finding commands.
+
 #include "engine/input/Script.h"
 
 #include <array>

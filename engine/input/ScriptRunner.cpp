@@ -1,7 +1,11 @@
+// Sections: finger paths of the touch steps; starting and stopping; the per-frame tick, failures and the
+// end; touch, drag and mouse steps; screenshots; the step dispatch.
+
 #include "engine/input/ScriptRunner.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 
 #include <cmath>
 #include <system_error>
@@ -9,11 +13,6 @@
 namespace engine {
 
 namespace {
-
-ScriptRunner::ScreenshotHook& screenshotHook() {
-    static ScriptRunner::ScreenshotHook hook;
-    return hook;
-}
 
 // Where each finger of a touch step starts and ends.
 struct FingerPath {
@@ -53,13 +52,6 @@ std::vector<FingerPath> fingerPaths(const ScriptStep& step) {
 
 } // namespace
 
-void ScriptRunner::setScreenshotHook(ScreenshotHook hook) {
-    screenshotHook() = std::move(hook);
-}
-bool ScriptRunner::hasScreenshotHook() {
-    return static_cast<bool>(screenshotHook());
-}
-
 ScriptRunner::ScriptRunner(Script script) : ScriptRunner(std::move(script), Options{}) {}
 
 ScriptRunner::ScriptRunner(Script script, Options options)
@@ -73,13 +65,15 @@ void ScriptRunner::start(Application& app) {
     stop();
     mApp = &app;
     mHeading = Input::compassHeading();
-    mSource = Input::addSource([this] { tick(); });
+    mSource = app.input().addSource([this] { tick(); });
     Log::info("Script " + mScript.name + " started: " + std::to_string(mScript.steps.size()) + " steps");
 }
 
 void ScriptRunner::stop() {
     if (mSource != 0) {
-        Input::removeSource(mSource);
+        if (auto* input = mApp->find<InputSystem>()) {
+            input->removeSource(mSource);
+        }
         mSource = 0;
     }
 }
@@ -181,7 +175,7 @@ ScriptRunner::Progress ScriptRunner::mouseDrag(const ScriptStep& step) {
 
 ScriptRunner::Progress ScriptRunner::screenshot(const ScriptStep& step) {
     if (mFrameInStep == 0) {
-        if (!hasScreenshotHook()) {
+        if (!mOptions.screenshot) {
             fail(step, "no renderer takes screenshots in this run");
             return Progress::DoneInstant;
         }
@@ -195,7 +189,7 @@ ScriptRunner::Progress ScriptRunner::screenshot(const ScriptStep& step) {
         }
         mShot = std::make_shared<std::optional<Status>>();
         auto shot = mShot;
-        screenshotHook()(path.string(), [shot](Status s) { *shot = std::move(s); });
+        mOptions.screenshot(path.string(), [shot](Status s) { *shot = std::move(s); });
         if (mShot->has_value()) {
             if (!mShot->value().ok()) {
                 fail(step, mShot->value().error());

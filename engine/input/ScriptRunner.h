@@ -5,8 +5,8 @@
 //
 //     auto script = engine::Script::load(path);
 //     if (!script) { engine::Log::error(script.error()); return 2; }
-//     engine::Input::install(app);
-//     engine::ScriptRunner runner(std::move(*script));
+//     app.add<engine::InputSystem>();
+//     engine::ScriptRunner runner(std::move(*script), {.screenshot = takeScreenshot});
 //     runner.start(app);
 //     return app.run(); // the runner quits the app at the end: 0, or 1 when a step failed
 //
@@ -31,18 +31,18 @@ class Application;
 
 class ScriptRunner {
 public:
-    // The renderer registers the hook: it writes the frame to path as PNG and then calls done, at once or
-    // after this frame's render step. The script waits for done before its next step.
+    // Writes the frame to path as PNG and then calls done, at once or after this frame's render step (the
+    // run's renderer does). The script waits for done before its next step.
     using ScreenshotDone = std::function<void(Status)>;
     using ScreenshotHook = std::function<void(const std::string& path, ScreenshotDone done)>;
-    static void setScreenshotHook(ScreenshotHook hook);
-    static bool hasScreenshotHook();
 
     struct Options {
         // Quit the application when the script ends.
         bool quitAtEnd = true;
         // Relative screenshot files are taken relative to this folder ("" = the working folder).
         std::filesystem::path screenshotDir;
+        // Takes the script's screenshots; without one a screenshot step fails.
+        ScreenshotHook screenshot;
     };
 
     explicit ScriptRunner(Script script);
@@ -51,7 +51,7 @@ public:
     ScriptRunner& operator=(const ScriptRunner&) = delete;
     ~ScriptRunner();
 
-    // Starts feeding Input from the next poll on; Input must be installed on app.
+    // Starts feeding app's input (it must have an InputSystem) from the next poll on.
     void start(Application& app);
     void stop();
 

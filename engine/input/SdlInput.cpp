@@ -1,3 +1,7 @@
+// Sections: the queue watch and coordinate conversion (window points and normalised touches to drawable
+// pixels); SDL buttons and keys to Input's; the simulated device's Alt keys (tilt, heading, orientation);
+// focus loss; the event handler.
+
 #include "engine/input/SdlInput.h"
 
 #include "engine/core/SystemInfo.h"
@@ -11,23 +15,8 @@ namespace engine {
 
 namespace {
 
-struct SdlState {
-    bool installed = false;
-    std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
-    int nextFinger = 1;
-    float tiltX = 0.0f;
-    float tiltY = 0.0f;
-    float heading = 0.0f;
-    DeviceOrientation orientation = DeviceOrientation::Unknown;
-};
-
-SdlState& sdl() {
-    static SdlState s;
-    return s;
-}
-
-int SDLCALL watch(void* /*userdata*/, SDL_Event* event) {
-    SdlInput::handleEvent(*event);
+int SDLCALL watch(void* userdata, SDL_Event* event) {
+    static_cast<SdlInput*>(userdata)->handleEvent(*event);
     return 0;
 }
 
@@ -134,8 +123,9 @@ Key keyOf(SDL_Keycode k) {
     }
 }
 
-void applyTilt() {
-    SdlState& s = sdl();
+using SdlState = SdlInput::State;
+
+void applyTilt(const SdlState& s) {
     Quat q =
         math::angleAxis(s.tiltY, Vec3{0.0f, 1.0f, 0.0f}) * math::angleAxis(s.tiltX, Vec3{1.0f, 0.0f, 0.0f});
     Input::setGravity(q * Vec3{0.0f, 0.0f, -1.0f});
@@ -154,14 +144,13 @@ DeviceOrientation nextUpright(DeviceOrientation o) {
     }
 }
 
-void setOrientation(DeviceOrientation o) {
-    sdl().orientation = o;
+void setOrientation(SdlState& s, DeviceOrientation o) {
+    s.orientation = o;
     Input::setDeviceOrientation(o);
 }
 
 // The simulated device's keys (Alt held); documented in the header.
-void deviceKey(const SDL_KeyboardEvent& e) {
-    SdlState& s = sdl();
+void deviceKey(SdlState& s, const SDL_KeyboardEvent& e) {
     bool repeat = e.repeat != 0;
     switch (e.keysym.sym) {
     case SDLK_s:
@@ -171,23 +160,23 @@ void deviceKey(const SDL_KeyboardEvent& e) {
         break;
     case SDLK_UP:
         s.tiltX -= SdlInput::TILT_STEP_DEGREES;
-        applyTilt();
+        applyTilt(s);
         break;
     case SDLK_DOWN:
         s.tiltX += SdlInput::TILT_STEP_DEGREES;
-        applyTilt();
+        applyTilt(s);
         break;
     case SDLK_LEFT:
         s.tiltY -= SdlInput::TILT_STEP_DEGREES;
-        applyTilt();
+        applyTilt(s);
         break;
     case SDLK_RIGHT:
         s.tiltY += SdlInput::TILT_STEP_DEGREES;
-        applyTilt();
+        applyTilt(s);
         break;
     case SDLK_f:
         s.tiltX = s.tiltY = 0.0f;
-        applyTilt();
+        applyTilt(s);
         break;
     case SDLK_q:
         s.heading -= SdlInput::TURN_STEP_DEGREES;
@@ -199,17 +188,17 @@ void deviceKey(const SDL_KeyboardEvent& e) {
         break;
     case SDLK_r:
         if (!repeat) {
-            setOrientation(nextUpright(s.orientation));
+            setOrientation(s, nextUpright(s.orientation));
         }
         break;
     case SDLK_u:
         if (!repeat) {
-            setOrientation(DeviceOrientation::FaceUp);
+            setOrientation(s, DeviceOrientation::FaceUp);
         }
         break;
     case SDLK_d:
         if (!repeat) {
-            setOrientation(DeviceOrientation::FaceDown);
+            setOrientation(s, DeviceOrientation::FaceDown);
         }
         break;
     default:
@@ -231,23 +220,21 @@ void releaseAll() {
 
 } // namespace
 
-void SdlInput::install() {
-    if (sdl().installed) {
-        return;
+SdlInput::SdlInput(Feed feed) {
+    if (feed == Feed::WatchQueue) {
+        SDL_AddEventWatch(watch, this);
+        mWatching = true;
     }
-    SDL_AddEventWatch(watch, nullptr);
-    sdl().installed = true;
 }
 
-void SdlInput::uninstall() {
-    if (sdl().installed) {
-        SDL_DelEventWatch(watch, nullptr);
+SdlInput::~SdlInput() {
+    if (mWatching) {
+        SDL_DelEventWatch(watch, this);
     }
-    sdl() = SdlState{};
 }
 
 void SdlInput::handleEvent(const SDL_Event& event) {
-    SdlState& s = sdl();
+    SdlState& s = mState;
     switch (event.type) {
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
@@ -281,7 +268,7 @@ void SdlInput::handleEvent(const SDL_Event& event) {
     case SDL_KEYUP: {
         bool down = event.type == SDL_KEYDOWN;
         if (down && (event.key.keysym.mod & KMOD_ALT) != 0) {
-            deviceKey(event.key);
+            deviceKey(s, event.key);
         }
         Key k = keyOf(event.key.keysym.sym);
         if (k != Key::Unknown && event.key.repeat == 0) {

@@ -1,10 +1,12 @@
-// Sections: the transfer record; URL and address checks; curl callbacks (body with the size limit, headers
-// with the status line, progress, the plain-http guard); request handles; attaching to the frame loop;
+// Sections: the transfer record; URL and address checks; curl callbacks (body with the size limit, kept or
+// written to its file, headers
+// with the status line, progress, the plain-http guard); request handles and the frame-loop hook;
 // sending; polling and delivery; cancelling; standard reason phrases.
 
 #include "engine/net/HttpClient.h"
 
 #include "engine/core/Application.h"
+#include "engine/store/FileReplacement.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +24,9 @@ struct HttpClient::Transfer {
     HttpResponse response;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::size_t limit = 0;
+    std::uint64_t received = 0;
+    std::unique_ptr<fs::FileReplacement> sink;
+    std::string sinkError;
     bool sizeExceeded = false;
     bool refusedPlainHttp = false;
     bool done = false;
@@ -107,9 +112,20 @@ struct HttpCallbacks {
     static std::size_t body(char* data, std::size_t size, std::size_t count, void* user) {
         auto* t = static_cast<HttpClient::Transfer*>(user);
         std::size_t n = size * count;
-        if (t->response.body.size() + n > t->limit) {
+        if (t->received + n > t->limit) {
             t->sizeExceeded = true;
             return 0;
+        }
+        t->received += n;
+        if (t->sink) {
+            if (!t->sinkError.empty()) {
+                return 0;
+            }
+            if (auto written = t->sink->write(std::string_view(data, n)); !written) {
+                t->sinkError = written.error();
+                return 0;
+            }
+            return n;
         }
         t->response.body.append(data, n);
         return n;
@@ -127,6 +143,12 @@ struct HttpCallbacks {
             t->response.headers.clear();
             t->response.body.clear();
             t->response.statusText.clear();
+            t->received = 0;
+            if (t->sink) {
+                if (auto restarted = t->sink->restart(); !restarted) {
+                    t->sinkError = restarted.error();
+                }
+            }
             auto first = line.find(' ');
             if (first != std::string::npos) {
                 auto second = line.find(' ', first + 1);
@@ -165,13 +187,13 @@ struct HttpCallbacks {
 };
 
 bool HttpRequestHandle::pending() const {
-    auto client = mClient.lock();
-    return client && *client != nullptr && (*client)->isPending(mId);
+    HttpClient* client = mClient.get();
+    return client != nullptr && client->isPending(mId);
 }
 
 void HttpRequestHandle::cancel() const {
-    if (auto client = mClient.lock(); client && *client != nullptr) {
-        (*client)->cancel(mId);
+    if (HttpClient* client = mClient.get()) {
+        client->cancel(mId);
     }
 }
 
@@ -180,9 +202,18 @@ HttpClient::HttpClient() {
     mMulti = curl_multi_init();
 }
 
+HttpClient::HttpClient(Application& application) : HttpClient() {
+    mApplication = &application;
+    if (application.headless()) {
+        mSettings.idleWaitSeconds = application.options().frameTime;
+    }
+    mSystem = application.addSystem(FrameStep::PlatformCallbacks, [this] { poll(); });
+}
+
 HttpClient::~HttpClient() {
-    *mSelf = nullptr;
-    detach();
+    if (mApplication != nullptr) {
+        mApplication->removeSystem(mSystem);
+    }
     for (auto& t : mTransfers) {
         curl_multi_remove_handle(static_cast<CURLM*>(mMulti), t->easy);
     }
@@ -191,56 +222,26 @@ HttpClient::~HttpClient() {
     curl_multi_cleanup(static_cast<CURLM*>(mMulti));
 }
 
-HttpClient& HttpClient::instance() {
-    static HttpClient client;
-    return client;
-}
-
-void HttpClient::attach(Application& application) {
-    detach();
-    mApplication = &application;
-    if (application.headless()) {
-        mSettings.idleWaitSeconds = application.options().frameTime;
-    }
-    // The application owns the polling function; when it goes away it destroys the function, and with it
-    // this link, so the client never touches an application that no longer exists.
-    auto link = std::shared_ptr<HttpClient*>(new HttpClient*(this), [](HttpClient** client) {
-        if (*client != nullptr) {
-            (*client)->mApplication = nullptr;
-            (*client)->mSystem = 0;
-            (*client)->mLink.reset();
-        }
-        delete client;
-    });
-    mLink = link;
-    mSystem = application.addSystem(FrameStep::PlatformCallbacks, [link] {
-        if (*link != nullptr) {
-            (*link)->poll();
-        }
-    });
-}
-
-void HttpClient::detach() {
-    if (auto link = mLink.lock()) {
-        *link = nullptr;
-        if (mApplication != nullptr) {
-            mApplication->removeSystem(mSystem);
-        }
-    }
-    mLink.reset();
-    mApplication = nullptr;
-    mSystem = 0;
-}
-
 HttpRequestHandle HttpClient::get(HttpRequest request, Completion onDone) {
     auto t = std::make_unique<Transfer>();
     t->id = mNextId++;
     t->onDone = std::move(onDone);
     t->limit = request.maxBytes > 0 ? request.maxBytes : mSettings.maxDownloadBytes;
     t->request = std::move(request);
-    HttpRequestHandle handle(mSelf, t->id);
+    HttpRequestHandle handle(Weak<HttpClient>(this), t->id);
 
-    if (std::string why = refusalOf(t->request.url, mSettings.allowLocalHttp); !why.empty()) {
+    if (!t->request.saveTo.empty()) {
+        if (auto sink = fs::FileReplacement::begin(t->request.saveTo)) {
+            t->sink = std::move(sink.value());
+        } else {
+            t->sinkError = sink.error();
+        }
+    }
+    std::string why = refusalOf(t->request.url, mSettings.allowLocalHttp);
+    if (why.empty() && !t->sinkError.empty()) {
+        why = t->sinkError;
+    }
+    if (!why.empty()) {
         t->response.outcome = HttpOutcome::Error;
         t->response.errorText = why;
         t->done = true;
@@ -301,6 +302,18 @@ HttpRequestHandle HttpClient::get(HttpRequest request, Completion onDone) {
 }
 
 void HttpClient::finish(Transfer& t, HttpOutcome outcome, std::string errorText) {
+    if (t.sink) {
+        const bool keep =
+            outcome == HttpOutcome::Finished && t.response.statusCode >= 200 && t.response.statusCode <= 299;
+        if (keep) {
+            if (auto committed = t.sink->commit(); !committed) {
+                outcome = HttpOutcome::Error;
+                errorText = committed.error();
+            }
+        } else {
+            t.sink->abandon();
+        }
+    }
     t.done = true;
     t.response.outcome = outcome;
     t.response.errorText = std::move(errorText);
@@ -342,6 +355,8 @@ void HttpClient::poll() {
         } else if (t->sizeExceeded || code == CURLE_FILESIZE_EXCEEDED) {
             finish(*t, HttpOutcome::Error,
                    "the download is larger than the limit of " + std::to_string(t->limit) + " bytes");
+        } else if (!t->sinkError.empty()) {
+            finish(*t, HttpOutcome::Error, t->sinkError);
         } else if (t->refusedPlainHttp) {
             finish(*t, HttpOutcome::Error,
                    "plain http is refused (https only, except to a loopback test server)");

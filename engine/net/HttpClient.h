@@ -9,8 +9,11 @@
 // to a loopback address is allowed by the settings; at most five redirects; Basic credentials are never sent
 // to another host than the one asked for; downloads stop at a size limit.
 
+#include "engine/core/Object.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +39,7 @@ struct HttpResponse {
     long statusCode = 0;
     // The reason phrase the server sent, or the standard phrase for the code when the protocol has none.
     std::string statusText;
+    // Empty when the request saved it to a file (saveTo).
     std::string body;
     HttpHeaders headers;
     // Why a request did not finish (Error); empty otherwise.
@@ -59,8 +63,12 @@ struct HttpRequest {
     HttpHeaders headers;
     // (downloaded bytes, total bytes); at most once per frame, and only when the total is known.
     std::function<void(std::uint64_t, std::uint64_t)> onProgress;
-    // 0: the client's limit.
+    // 0: the client's limit. Applied while the body arrives.
     std::size_t maxBytes = 0;
+    // When set, the body is written to this file as it arrives instead of kept in the response: it
+    // replaces the file (atomically) once a response with a 2xx status has finished, and leaves nothing
+    // there otherwise. The response's body stays empty.
+    std::filesystem::path saveTo;
 };
 
 struct HttpSettings {
@@ -91,31 +99,26 @@ public:
 
 private:
     friend class HttpClient;
-    HttpRequestHandle(std::weak_ptr<HttpClient*> client, std::uint64_t id)
-        : mClient(std::move(client)), mId(id) {}
-    std::weak_ptr<HttpClient*> mClient;
+    HttpRequestHandle(Weak<HttpClient> client, std::uint64_t id) : mClient(client), mId(id) {}
+    Weak<HttpClient> mClient;
     std::uint64_t mId = 0;
 };
 
-class HttpClient {
+// An application's HTTP client (app.http()). Made with its application, it polls itself in the
+// platform-callback step, and headless applications also get the idle wait of one frame time; made
+// without one (tests), whoever holds it calls poll().
+class HttpClient : public Object {
 public:
     using Completion = std::function<void(const HttpResponse&)>;
 
     HttpClient();
+    explicit HttpClient(Application& application);
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
-    ~HttpClient();
-
-    // The process's client, used by the app; tests may make their own.
-    static HttpClient& instance();
+    ~HttpClient() override;
 
     void configure(HttpSettings settings) { mSettings = std::move(settings); }
     [[nodiscard]] const HttpSettings& settings() const { return mSettings; }
-
-    // Polls the client in the application's platform-callback step; headless applications also get the
-    // idle wait of one frame time. Detaches itself when the application goes away.
-    void attach(Application& application);
-    void detach();
 
     // Sends a GET. The outcome comes through onDone during a later poll(), exactly once.
     HttpRequestHandle get(HttpRequest request, Completion onDone);
@@ -142,8 +145,6 @@ private:
     std::uint64_t mNextId = 1;
     Application* mApplication = nullptr;
     int mSystem = 0;
-    std::weak_ptr<HttpClient*> mLink;
-    std::shared_ptr<HttpClient*> mSelf = std::make_shared<HttpClient*>(this);
 };
 
 // The standard reason phrase for a status code ("Not Found" for 404), empty for unknown codes.

@@ -11,7 +11,7 @@ namespace engine {
 // It has no time-out of its own; the caller counts its own.
 class SimpleRequest {
 public:
-    explicit SimpleRequest(HttpClient& client = HttpClient::instance()) : mClient(&client) {}
+    explicit SimpleRequest(HttpClient& client) : mClient(&client) {}
     SimpleRequest(const SimpleRequest&) = delete;
     SimpleRequest& operator=(const SimpleRequest&) = delete;
     ~SimpleRequest() { release(); }

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PointerPressHandler.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
@@ -16,58 +17,20 @@ namespace engine {
 
 namespace {
 
-template <class T> struct Registry {
-    std::vector<Weak<T>> items;
-
-    void add(T* item) {
-        if (std::none_of(items.begin(), items.end(), [item](const Weak<T>& w) { return w.get() == item; })) {
-            items.emplace_back(item);
-        }
-    }
-    void remove(T* item) {
-        std::erase_if(items, [item](const Weak<T>& w) { return w.get() == item || !w.alive(); });
-    }
-    // The live items, in the order they were enabled.
-    std::vector<T*> live() {
-        std::erase_if(items, [](const Weak<T>& w) { return !w.alive(); });
-        std::vector<T*> out;
-        out.reserve(items.size());
-        for (const auto& w : items) {
-            out.push_back(w.get());
-        }
-        return out;
-    }
-};
-
-struct Pressed {
-    Weak<Component> component;
-    PointerPressHandler* handler = nullptr;
-};
-
-struct World {
-    Registry<Collider> colliders;
-    Registry<RigidBody> bodies;
-    Registry<SpringJoint> joints;
-    Vec3 gravity{0.0f, -9.81f, 0.0f};
-    std::vector<Pressed> pressed;
-};
-
-World& world() {
-    static World w;
-    return w;
+// The running application's world; without one, an empty world that nothing joins.
+PhysicsSystem& world() {
+    static PhysicsSystem empty;
+    Application* app = Application::tryCurrent();
+    PhysicsSystem* w = app != nullptr ? app->find<PhysicsSystem>() : nullptr;
+    return w != nullptr ? *w : empty;
 }
 
-struct Installation {
-    Application* app = nullptr;
-    int stepSystem = 0;
-    int pointerSystem = 0;
-    ScopedConnection appGone;
-};
-
-Installation& installation() {
-    static Installation i;
-    return i;
+// The world of a component's own application, if it has one.
+PhysicsSystem* worldOf(const Component& c) {
+    return c.app().find<PhysicsSystem>();
 }
+
+using Pressed = PhysicsSystem::Pressed;
 
 bool inMask(int layer, std::uint32_t mask) {
     return layer >= 0 && layer < 32 && (mask & (1u << static_cast<unsigned>(layer))) != 0;
@@ -121,7 +84,7 @@ void Physics::setGravity(Vec3 g) {
 }
 
 void Physics::simulate(float dt) {
-    World& w = world();
+    PhysicsSystem& w = world();
     for (SpringJoint* j : w.joints.live()) {
         if (j->isActiveAndEnabled()) {
             j->applyForces();
@@ -135,7 +98,7 @@ void Physics::simulate(float dt) {
 }
 
 void Physics::dispatchPointer() {
-    World& w = world();
+    PhysicsSystem& w = world();
     if (Input::getMouseButtonUp(mouse::PRIMARY)) {
         std::vector<Pressed> released = std::move(w.pressed);
         w.pressed.clear();
@@ -176,47 +139,35 @@ void Physics::dispatchPointer() {
     }
 }
 
-void Physics::install(Application& app) {
-    uninstall();
-    Installation& i = installation();
-    i.app = &app;
-    i.stepSystem = app.addSystem(FrameStep::Physics, [] { Physics::simulate(Time::fixedDeltaTime()); });
-    i.pointerSystem = app.addSystem(FrameStep::InputDispatch, [] { Physics::dispatchPointer(); });
-    i.appGone = app.quitRequested.connect([] {
-        installation().app = nullptr;
-        world().pressed.clear();
-    });
-}
-
-void Physics::uninstall() {
-    Installation& i = installation();
-    if (i.app != nullptr) {
-        i.app->removeSystem(i.stepSystem);
-        i.app->removeSystem(i.pointerSystem);
-    }
-    i.app = nullptr;
-    i.stepSystem = i.pointerSystem = 0;
-    i.appGone.disconnect();
-    world().pressed.clear();
-}
-
 void Physics::add(Collider* collider) {
-    world().colliders.add(collider);
+    if (PhysicsSystem* w = worldOf(*collider)) {
+        w->colliders.add(collider);
+    }
 }
 void Physics::remove(Collider* collider) {
-    world().colliders.remove(collider);
+    if (PhysicsSystem* w = worldOf(*collider)) {
+        w->colliders.remove(collider);
+    }
 }
 void Physics::add(RigidBody* body) {
-    world().bodies.add(body);
+    if (PhysicsSystem* w = worldOf(*body)) {
+        w->bodies.add(body);
+    }
 }
 void Physics::remove(RigidBody* body) {
-    world().bodies.remove(body);
+    if (PhysicsSystem* w = worldOf(*body)) {
+        w->bodies.remove(body);
+    }
 }
 void Physics::add(SpringJoint* joint) {
-    world().joints.add(joint);
+    if (PhysicsSystem* w = worldOf(*joint)) {
+        w->joints.add(joint);
+    }
 }
 void Physics::remove(SpringJoint* joint) {
-    world().joints.remove(joint);
+    if (PhysicsSystem* w = worldOf(*joint)) {
+        w->joints.remove(joint);
+    }
 }
 
 } // namespace engine

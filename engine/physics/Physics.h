@@ -1,9 +1,10 @@
 #pragma once
 
 // The physics world: ray casts against colliders, the fixed-step simulation of rigid bodies and springs,
-// and pointer press and release on colliders.
+// and pointer press and release on colliders. A static facade over the running application's
+// PhysicsSystem (app.add<PhysicsSystem>() where the run is set up); without one, nothing is hit.
 //
-// Physics::install(app) hooks it into the frame loop: one simulation step per fixed step (after the
+// The system hooks into the frame loop: one simulation step per fixed step (after the
 // components' fixedUpdate), and the pointer in the input dispatch step -- in the frame the primary button
 // is pressed, a ray through the pointer from each rendering camera, the highest depth first; the first
 // camera whose ray hits a collider delivers "pressed" to the PointerPressHandler components on the hit
@@ -48,9 +49,6 @@ public:
     static void simulate(float dt);
     // The input dispatch step's pointer work.
     static void dispatchPointer();
-
-    static void install(Application& app);
-    static void uninstall();
 
     // The components keep the world's lists themselves, while they are enabled on active nodes.
     static void add(Collider* collider);

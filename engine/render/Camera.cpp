@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Screen.h"
 
@@ -10,7 +11,7 @@ namespace engine {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> cameras;
-    for (Scene* scene : SceneManager::get().scenes()) {
+    for (Scene* scene : Application::current()->scenes().scenes()) {
         for (Node* root : scene->roots()) {
             root->visit(
                 [&](Node& node) {
@@ -29,7 +30,7 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
-    for (Scene* scene : SceneManager::get().scenes()) {
+    for (Scene* scene : Application::current()->scenes().scenes()) {
         for (Node* root : scene->roots()) {
             Camera* found = nullptr;
             root->visit(

@@ -1,12 +1,13 @@
 #include "engine/render/Light.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 
 namespace engine {
 
 std::vector<Light*> Light::activeLights() {
     std::vector<Light*> lights;
-    for (Scene* scene : SceneManager::get().scenes()) {
+    for (Scene* scene : Application::current()->scenes().scenes()) {
         for (Node* root : scene->roots()) {
             root->visit(
                 [&](Node& node) {

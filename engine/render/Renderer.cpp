@@ -36,8 +36,6 @@ namespace engine {
 
 namespace {
 
-Renderer* sCurrent = nullptr;
-
 constexpr int MAX_DIRECTIONAL = 4;
 constexpr int MAX_POINT = 4;
 
@@ -128,11 +126,10 @@ struct Renderer::Impl {
 };
 
 Renderer::Renderer(GraphicsContext* context, RendererOptions options)
-    : mImpl(std::make_unique<Impl>()), mApp(Application::current()), mPrevious(sCurrent) {
+    : mImpl(std::make_unique<Impl>()), mApp(Application::current()) {
     mImpl->options = options;
     mImpl->context = context;
     mImpl->defaultMaterial.color = Color{0.8f, 0.8f, 0.8f, 1.0f};
-    sCurrent = this;
     mSystem = mApp->addSystem(FrameStep::Render, [this] {
         // Headless runs draw only when a capture is asked for.
         if (!mApp->headless()) {
@@ -144,9 +141,6 @@ Renderer::Renderer(GraphicsContext* context, RendererOptions options)
 Renderer::~Renderer() {
     if (Application::tryCurrent() == mApp) {
         mApp->removeSystem(mSystem);
-    }
-    if (sCurrent == this) {
-        sCurrent = mPrevious;
     }
     // GL objects go with their context: delete them only while it is there and can be made current.
     Impl& d = *mImpl;
@@ -162,10 +156,6 @@ Renderer::~Renderer() {
     if (live && d.emptyVao != 0) {
         glDeleteVertexArrays(1, &d.emptyVao);
     }
-}
-
-Renderer* Renderer::current() {
-    return sCurrent;
 }
 
 int Renderer::addCameraPass(int order, Pass pass) {
@@ -282,7 +272,7 @@ Look Renderer::Impl::lookFor(const Material& m) {
 void Renderer::Impl::gather() {
     content = {};
     opaqueBounds = {};
-    for (Scene* scene : SceneManager::get().scenes()) {
+    for (Scene* scene : Application::current()->scenes().scenes()) {
         for (Node* root : scene->roots()) {
             root->visit(
                 [&](Node& node) {

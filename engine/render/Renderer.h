@@ -70,16 +70,14 @@ class Renderer {
 public:
     using Pass = std::function<void(const RenderView&)>;
 
-    // Registers the renderer in the current application's render step. Without a context, one is made
+    // Registers the renderer in the current application's render step (the application's renderer,
+    // app.renderer(), is added with app.add<Renderer>(context)). Without a context, one is made
     // offscreen (HeadlessContext) the first time something has to be drawn. Destroy the renderer before
     // the context it was given (its GL objects are deleted while that context is still there).
     explicit Renderer(GraphicsContext* context = nullptr, RendererOptions options = {});
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
-
-    // The renderer made last that still exists.
-    [[nodiscard]] static Renderer* current();
 
     int addCameraPass(int order, Pass pass);
     int addOverlayPass(int order, Pass pass);
@@ -113,7 +111,6 @@ private:
     FrameStats mStats;
     int mSystem = 0;
     Application* mApp = nullptr;
-    Renderer* mPrevious = nullptr;
 };
 
 } // namespace engine

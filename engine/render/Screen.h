@@ -4,8 +4,8 @@ namespace engine {
 
 // The size and density of the surface the app draws on, as the renderer and the window see it: the
 // window's drawable size, the headless size from the launch options, or a simulated device screen. The
-// values are SystemInfo's screen values (one source for the app and the engine); the window keeps them
-// current when it is resized.
+// values are the running application's screen (Application::screen(), which SystemInfo's screen values
+// read too: one source for the app and the engine); the window keeps them current when it is resized.
 class Screen {
 public:
     static constexpr float DEFAULT_DPI = 96.0f;

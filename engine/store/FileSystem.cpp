@@ -1,13 +1,13 @@
 #include "engine/store/FileSystem.h"
 
+#include "engine/store/FileReplacement.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <unistd.h>
 
 namespace engine::fs {
@@ -15,30 +15,6 @@ namespace {
 
 std::string errnoText(const char* what, const Path& path) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
-}
-
-bool writeFully(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::string temporarySuffix() {
-    static std::mt19937_64 rng{std::random_device{}()};
-    std::ostringstream s;
-    s << ".tmp-" << ::getpid() << "-" << std::hex << rng();
-    return s.str();
 }
 
 Path& persistentOverride() {
@@ -105,50 +81,60 @@ Result<std::string> readAll(const Path& path) {
 
 namespace {
 
-enum class Durability { Synced, Unsynced };
-
-// Writes a temporary file beside the target and renames it over the target, so readers see the old file
-// or the new one, never a part. Synced also flushes the file and its folder to the disk.
-Status replaceFile(const Path& path, std::string_view bytes, Durability durability) {
-    Path folder = path.parent_path();
-    if (folder.empty()) {
-        folder = ".";
+Status replaceFile(const Path& path, std::string_view bytes, FileReplacement::Durability durability) {
+    auto file = FileReplacement::begin(path, durability);
+    if (!file) {
+        return Status::failure(file.error());
     }
-    Path temp = folder / (path.filename().string() + temporarySuffix());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return Status::failure(errnoText("cannot create", temp));
+    if (auto written = (*file)->write(bytes); !written) {
+        return written;
     }
-    bool written = writeFully(fd, bytes) && (durability == Durability::Unsynced || ::fsync(fd) == 0);
-    std::string failure = written ? "" : errnoText("cannot write", temp);
-    ::close(fd);
-    if (!written) {
-        ::unlink(temp.c_str());
-        return Status::failure(failure);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        failure = errnoText("cannot replace", path);
-        ::unlink(temp.c_str());
-        return Status::failure(failure);
-    }
-    if (durability == Durability::Synced) {
-        int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-    }
-    return {};
+    return (*file)->commit();
 }
 
 } // namespace
 
 Status writeAtomic(const Path& path, std::string_view bytes) {
-    return replaceFile(path, bytes, Durability::Synced);
+    return replaceFile(path, bytes, FileReplacement::Durability::Synced);
 }
 
 Status writeReplacing(const Path& path, std::string_view bytes) {
-    return replaceFile(path, bytes, Durability::Unsynced);
+    return replaceFile(path, bytes, FileReplacement::Durability::Unsynced);
+}
+
+Status replaceWithLink(const Path& source, const Path& target) {
+    const Path temp = target.string() + ".link-" + std::to_string(::getpid());
+    ::unlink(temp.c_str());
+    if (::link(source.c_str(), temp.c_str()) == 0) {
+        if (::rename(temp.c_str(), target.c_str()) == 0) {
+            return {};
+        }
+        const std::string failure = errnoText("cannot replace", target);
+        ::unlink(temp.c_str());
+        return Status::failure(failure);
+    }
+    // Another file system (or one without links): a copy, read and written in pieces.
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+        return Status::failure("cannot open " + source.string());
+    }
+    auto out = FileReplacement::begin(target);
+    if (!out) {
+        return Status::failure(out.error());
+    }
+    std::string piece(64 * 1024, '\0');
+    while (in) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        if (auto written =
+                (*out)->write(std::string_view(piece.data(), static_cast<std::size_t>(in.gcount())));
+            !written) {
+            return written;
+        }
+    }
+    if (!in.eof()) {
+        return Status::failure("cannot read " + source.string());
+    }
+    return (*out)->commit();
 }
 
 Status syncFileSystem(const Path& path) {

@@ -27,6 +27,10 @@ Status writeAtomic(const Path& path, std::string_view bytes);
 // new one, never a mix, yet after a power cut either may be there (or an empty file). For files that can
 // be rebuilt, written in batches; syncFileSystem() then makes the whole batch durable at once.
 Status writeReplacing(const Path& path, std::string_view bytes);
+// Replaces target with the bytes of source, as writeAtomic does, without writing them again where the two
+// share a file system: target becomes a second name of source's file (files are only ever replaced, never
+// changed in place, so the two stay the same). Across file systems the bytes are copied.
+Status replaceWithLink(const Path& source, const Path& target);
 // Waits until everything written to the file system that holds path has reached the disk.
 Status syncFileSystem(const Path& path);
 

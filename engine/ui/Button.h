@@ -8,7 +8,7 @@ namespace engine::ui {
 
 class Button : public UIBehaviour<Button, Selectable>, public PointerClickHandler {
 public:
-    ControlEvent<> OnClick;
+    ControlEvent<Button> OnClick;
 
     void onPointerClick(PointerEventData& e) override;
     // A click from code (scripts, keyboard).

@@ -6,9 +6,10 @@ namespace engine::ui {
 
 // A control's notification: the bindings the scene builder made, then the listeners added at run time.
 // removeAll() removes only the run-time listeners, so a screen that resets its handlers keeps the scene's.
-template <class... Args> class ControlEvent {
+// Only the control (Owner) raises it.
+template <class Owner, class... Args> class ControlEvent {
 public:
-    using Function = typename Event<Args...>::Function;
+    using Function = typename Sink<Args...>::Function;
 
     // Scene-builder binding.
     void bind(Function fn) { mBindings.add(std::move(fn)); }
@@ -24,16 +25,18 @@ public:
     [[nodiscard]] ScopedConnection connect(Function fn) { return mRuntime.connect(std::move(fn)); }
     void removeAll() { mRuntime.clear(); }
 
+    [[nodiscard]] bool empty() const { return mBindings.empty() && mRuntime.empty(); }
+
+private:
+    friend Owner;
+
     void raise(Args... args) const {
         mBindings.raise(args...);
         mRuntime.raise(args...);
     }
-    void operator()(Args... args) const { raise(args...); }
-    [[nodiscard]] bool empty() const { return mBindings.empty() && mRuntime.empty(); }
 
-private:
-    Event<Args...> mBindings;
-    Event<Args...> mRuntime;
+    Signal<Args...> mBindings;
+    Signal<Args...> mRuntime;
 };
 
 } // namespace engine::ui

@@ -1,3 +1,7 @@
+// Sections: handler lookup along the hierarchy; hit testing (graphics under a point, canvas planes);
+// pointer state and selection; hover (enter and exit); press, click, drag and scroll of one pointer; the
+// frame's processing of every pointer, the wheel, text and editing keys.
+
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/Node.h"
@@ -13,11 +17,6 @@
 namespace engine::ui {
 
 namespace {
-
-EventSystem*& currentSystem() {
-    static EventSystem* system = nullptr;
-    return system;
-}
 
 template <class H> std::vector<H*> handlersOn(Node& n) {
     std::vector<H*> out;
@@ -142,19 +141,9 @@ void EventSystem::PointerState::store() {
     drag = Weak<Node>(data.pointerDrag);
 }
 
-EventSystem::EventSystem() : mPrevious(currentSystem()) {
-    currentSystem() = this;
-}
+EventSystem::EventSystem() = default;
 
-EventSystem::~EventSystem() {
-    if (currentSystem() == this) {
-        currentSystem() = mPrevious;
-    }
-}
-
-EventSystem* EventSystem::current() {
-    return currentSystem();
-}
+EventSystem::~EventSystem() = default;
 
 std::vector<RaycastHit> EventSystem::raycastCanvas(Canvas& canvas, Vec2 screen, Vec2 screenSize) {
     std::vector<RaycastHit> hits;

@@ -58,9 +58,6 @@ public:
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
-    // The one the UI system runs (the last created).
-    static EventSystem* current();
-
     void process(const UIInputFrame& frame);
 
     // Graphics under a screen point, topmost first.
@@ -92,7 +89,6 @@ private:
     std::map<int, PointerState> mPointers;
     std::map<int, bool> mOverUI;
     Weak<Node> mSelected;
-    EventSystem* mPrevious = nullptr;
 };
 
 } // namespace engine::ui

@@ -1,3 +1,6 @@
+// Sections: the FreeType library and the shared glyph atlas; UTF-8 decoding; fonts by weight; glyphs
+// (rasterised into the atlas on first use); metrics and kerning.
+
 #include "engine/ui/Font.h"
 
 #include "engine/assets/Texture.h"

@@ -1,11 +1,13 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 
 #include <cmath>
 
@@ -66,8 +68,13 @@ std::string InputField::displayText() const {
     return out;
 }
 
+EventSystem* InputField::events() const {
+    auto* ui = app().find<UISystem>();
+    return ui != nullptr ? &ui->events() : nullptr;
+}
+
 void InputField::activate() {
-    if (auto* es = EventSystem::current()) {
+    if (auto* es = events()) {
         es->setSelected(&node());
     } else {
         onSelect();
@@ -75,7 +82,7 @@ void InputField::activate() {
 }
 
 void InputField::deactivate() {
-    if (auto* es = EventSystem::current(); es != nullptr && es->selected() == &node()) {
+    if (auto* es = events(); es != nullptr && es->selected() == &node()) {
         es->setSelected(nullptr);
     } else if (mFocused) {
         onDeselect();

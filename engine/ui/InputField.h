@@ -12,6 +12,8 @@ class Node;
 
 namespace engine::ui {
 
+class EventSystem;
+
 class Text;
 class Image;
 
@@ -29,10 +31,10 @@ public:
     Node* placeholder = nullptr;
     ContentType contentType = ContentType::Standard;
     int characterLimit = 0; // 0: none
-    ControlEvent<std::string> OnValueChanged;
-    ControlEvent<std::string> OnEndEdit;
-    ControlEvent<> OnSelect;
-    ControlEvent<> OnDeselect;
+    ControlEvent<InputField, std::string> OnValueChanged;
+    ControlEvent<InputField, std::string> OnEndEdit;
+    ControlEvent<InputField> OnSelect;
+    ControlEvent<InputField> OnDeselect;
 
     [[nodiscard]] const std::string& text() const { return mText; }
     void setText(const std::string& text);
@@ -52,6 +54,8 @@ public:
     void remapReferences(const CloneMap& map) override;
 
 private:
+    // The event system of this field's application, if it has a UI.
+    [[nodiscard]] EventSystem* events() const;
     void start() override;
     void update() override;
     void refresh();

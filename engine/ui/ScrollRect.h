@@ -32,7 +32,7 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;
     float scrollSensitivity = 20.0f;
-    ControlEvent<Vec2> OnValueChanged;
+    ControlEvent<ScrollRect, Vec2> OnValueChanged;
 
     [[nodiscard]] Vec2 velocity() const { return mVelocity; }
     void setVelocity(Vec2 v) { mVelocity = v; }

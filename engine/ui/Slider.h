@@ -22,7 +22,7 @@ public:
     RectTransform* fillRect = nullptr;
     // Placed at the value.
     RectTransform* handleRect = nullptr;
-    ControlEvent<float> OnValueChanged;
+    ControlEvent<Slider, float> OnValueChanged;
 
     [[nodiscard]] float value() const { return mValue; }
     void setValue(float v);

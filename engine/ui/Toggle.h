@@ -18,7 +18,7 @@ class Toggle : public UIBehaviour<Toggle, Selectable>, public PointerClickHandle
 public:
     // Shown while on (a check mark or a knob).
     Node* graphic = nullptr;
-    ControlEvent<bool> OnValueChanged;
+    ControlEvent<Toggle, bool> OnValueChanged;
 
     [[nodiscard]] bool isOn() const { return mIsOn; }
     void setIsOn(bool on);

@@ -13,11 +13,6 @@
 namespace engine::ui {
 
 namespace {
-std::unique_ptr<UISystem>& instance() {
-    static std::unique_ptr<UISystem> system;
-    return system;
-}
-
 Vec2 screenSize() {
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
@@ -39,23 +34,6 @@ void registerAnimatedProperties() {
 }
 } // namespace
 
-UISystem& UISystem::install(Application& app) {
-    auto& s = instance();
-    if (!s || s->mApp != &app) {
-        s.reset();
-        s.reset(new UISystem(app));
-    }
-    return *s;
-}
-
-void UISystem::uninstall() {
-    instance().reset();
-}
-
-UISystem* UISystem::current() {
-    return instance().get();
-}
-
 UISystem::UISystem(Application& app) : mApp(&app) {
     registerAnimatedProperties();
     mInputSystem = app.addSystem(FrameStep::InputDispatch, [this] {
@@ -70,18 +48,17 @@ UISystem::UISystem(Application& app) : mApp(&app) {
 }
 
 UISystem::~UISystem() {
-    if (mApp != nullptr && Application::tryCurrent() == mApp) {
-        mApp->removeSystem(mInputSystem);
-        mApp->removeSystem(mLayoutSystem);
-    }
-    if (mAttached != nullptr && Renderer::current() == mAttached) {
+    mApp->removeSystem(mInputSystem);
+    mApp->removeSystem(mLayoutSystem);
+    // A renderer added before this system is still there; one added after it is already gone.
+    if (mAttached != nullptr && mApp->find<Renderer>() == mAttached) {
         mAttached->removePass(mPass);
         mAttached->removePass(mCameraPass);
     }
 }
 
 void UISystem::attachRenderer() {
-    Renderer* r = Renderer::current();
+    Renderer* r = mApp->find<Renderer>();
     if (r == mAttached) {
         return;
     }

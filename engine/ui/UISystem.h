@@ -12,16 +12,14 @@ class Renderer;
 
 namespace engine::ui {
 
-// Wires the toolkit into the frame loop: the input dispatch step feeds the event system from engine::Input,
-// the layout step lays out every canvas, and the renderer draws them: overlays in an overlay pass, camera
-// and world canvases in a camera pass of the camera that shows them (registered as soon as a renderer
-// exists).
+// An application's UI toolkit (app.ui(), added where the run is set up). It wires the toolkit into the
+// frame loop: the input dispatch step feeds the event system from engine::Input, the layout step lays out
+// every canvas, and the application's renderer draws them: overlays in an overlay pass, camera and world
+// canvases in a camera pass of the camera that shows them (registered as soon as the application has a
+// renderer).
 class UISystem {
 public:
-    // Idempotent per application.
-    static UISystem& install(Application& app);
-    static void uninstall();
-    [[nodiscard]] static UISystem* current();
+    explicit UISystem(Application& app);
 
     [[nodiscard]] EventSystem& events() { return mEvents; }
     // This frame's pointers, wheel, text and editing keys from engine::Input.
@@ -34,7 +32,6 @@ public:
     ~UISystem();
 
 private:
-    explicit UISystem(Application& app);
     void attachRenderer();
 
     Application* mApp;

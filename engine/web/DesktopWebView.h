@@ -23,9 +23,9 @@ public:
 
     // The message a portal page sent through the app message scheme ("close", "minimize"); only while the
     // scheme is registered.
-    Event<const std::string&> messageReceived;
-    Event<const std::string&> navigationCompleted;   // url
-    Event<int, const std::string&> navigationFailed; // code (HTTP status or error), url
+    Event<DesktopWebView, const std::string&> messageReceived;
+    Event<DesktopWebView, const std::string&> navigationCompleted;   // url
+    Event<DesktopWebView, int, const std::string&> navigationFailed; // code (HTTP status or error), url
     // Asked when the user closes the view; true (or no handler) lets it close, which hides it.
     std::function<bool()> closeRequested;
 

@@ -37,10 +37,10 @@ public:
     MobileWebView(const MobileWebView& other);
     ~MobileWebView() override;
 
-    Event<const std::string&> pageStarted;            // url
-    Event<int, const std::string&> pageFinished;      // HTTP status code, url
-    Event<int, const std::string&> pageErrorReceived; // error code, message
-    Event<const std::string&> messageReceived;        // the message's path, such as "close"
+    Event<MobileWebView, const std::string&> pageStarted;            // url
+    Event<MobileWebView, int, const std::string&> pageFinished;      // HTTP status code, url
+    Event<MobileWebView, int, const std::string&> pageErrorReceived; // error code, message
+    Event<MobileWebView, const std::string&> messageReceived;        // the message's path, such as "close"
     // Asked when the user closes the view; true (or no handler) lets it close, which hides it.
     std::function<bool()> shouldClose;
 

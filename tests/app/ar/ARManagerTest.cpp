@@ -148,7 +148,8 @@ TEST_F(ARManagerTest, EqualPlanesKeepTheFirstAndALargerOneTakesOverSilently) {
     frames(1);
     EXPECT_EQ(current(), 2u);
     EXPECT_EQ(manager->arPlanes().size(), 3u) << "an update replaces the entry";
-    EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](const std::string& s) { return s.starts_with("found"); }),
+    EXPECT_EQ(std::count_if(heard.begin(), heard.end(),
+                            [](const std::string& s) { return s.starts_with("found"); }),
               1);
     EXPECT_EQ(effects(), 1);
     EXPECT_TRUE(manager->PlaneIsValid());

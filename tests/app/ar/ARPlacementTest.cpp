@@ -75,7 +75,8 @@ TEST_F(ARPlacementTest, ATouchFromBeforeInputWasAllowedPlacesNothing) {
     ar->simulatedPlanes().automaticDetection = false;
     Input::touchDown(1, centre());
     cameras->ToggleCameraSettings(app::CameraMode::ar, true);
-    ASSERT_TRUE(ar->simulatedPlanes().add({0, 1}, engine::PlaneAlignment::HorizontalUp, {0, 0, 2}, {3, 3}).ok());
+    ASSERT_TRUE(
+        ar->simulatedPlanes().add({0, 1}, engine::PlaneAlignment::HorizontalUp, {0, 0, 2}, {3, 3}).ok());
     frames(2);
     ASSERT_TRUE(models->arPlaneFound()) << "the floor is known within the input delay";
     EXPECT_FALSE(models->AllowInput);
@@ -216,7 +217,8 @@ TEST_F(ARPlacementTest, LosingTheFloorHidesThePlacedModelWhereItStands) {
     ar->simulatedPlanes().automaticDetection = false;
     enterAR();
     ASSERT_TRUE(runUntil([&] { return ar->tracking(); }));
-    ASSERT_TRUE(ar->simulatedPlanes().add({0, 1}, engine::PlaneAlignment::HorizontalUp, {0, 0, 2}, {3, 3}).ok());
+    ASSERT_TRUE(
+        ar->simulatedPlanes().add({0, 1}, engine::PlaneAlignment::HorizontalUp, {0, 0, 2}, {3, 3}).ok());
     frames(1);
     tap({450.0f, 350.0f});
     const Vec3 placed = models->ActiveModelPosition();
@@ -228,7 +230,8 @@ TEST_F(ARPlacementTest, LosingTheFloorHidesThePlacedModelWhereItStands) {
     EXPECT_EQ(std::count(heard.end() - 2, heard.end(), "unplaced"), 1);
 
     // A new floor: one finger only turns the hidden model; the next two-finger move shows it again.
-    ASSERT_TRUE(ar->simulatedPlanes().add({0, 2}, engine::PlaneAlignment::HorizontalUp, {0, 0, 2}, {3, 3}).ok());
+    ASSERT_TRUE(
+        ar->simulatedPlanes().add({0, 2}, engine::PlaneAlignment::HorizontalUp, {0, 0, 2}, {3, 3}).ok());
     frames(1);
     tap(centre());
     EXPECT_FALSE(model->activeSelf());

@@ -1,19 +1,20 @@
 #include "ARRig.h"
 
 #include "app/content/AssetBundleAPI.h"
+#include "app/content/DataHandler.h"
+#include "app/scenes/MainSurroundings.h"
 #include "app/scenes/SceneAR.h"
 #include "app/scenes/SceneViewer.h"
-#include "app/simulation/SimulationHost.h"
-#include "app/startup/DataHandler.h"
 #include "app/viewer/IsolationObject.h"
-#include "app/viewer/ViewerHost.h"
 #include "engine/assets/MeshRenderer.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UISystem.h"
 
 #include <fmt/format.h>
 
@@ -33,19 +34,18 @@ engine::AppOptions options() {
 } // namespace
 
 ARTest::ARTest() : app(options()) {
-    app::ViewerHost::reset();
-    app::SimulationHost::reset();
-    app::IsolationObject::setRootObject(nullptr);
     engine::Screen::setSize(SCREEN_W, SCREEN_H);
-    Input::install(app);
-    ar = std::make_unique<engine::SimulatedArSystem>(app);
+    app.add<engine::InputSystem>();
+    app.add<engine::ui::UISystem>();
+    ar = &app.add<engine::SimulatedArSystem>();
 
     scene = app.scenes().createScene("Main");
+    auto* surroundings = scene->createRoot("Surroundings")->addComponent<app::MainSurroundings>();
     Node* services = scene->createRoot("Services");
     services->addComponent<app::AssetBundleAPI>();
     services->addComponent<app::DataHandler>();
     app::addViewerNodes(*scene);
-    app::addARNodes(*scene, *ar);
+    surroundings->arManager = app::addARNodes(*scene, *ar);
     app.runFrame();
     // As in the product view, which switches it off: fingers are fingers there, not a mouse.
     Input::setSimulateMouseWithTouches(false);
@@ -61,22 +61,18 @@ ARTest::ARTest() : app(options()) {
 
     mConnections.push_back(manager->IsARSupportedDevice.connect(
         [this](bool yes) { heard.push_back(yes ? "supported" : "unsupported"); }));
-    mConnections.push_back(manager->OnARToggle.connect([this](bool on) { heard.push_back(on ? "ar on" : "ar off"); }));
-    mConnections.push_back(manager->OnNewPlaneFound.connect([this](Vec3 p) {
-        heard.push_back(fmt::format("found {:.2f} {:.2f} {:.2f}", p.x, p.y, p.z));
-    }));
-    mConnections.push_back(manager->OnPlaneLost.connect([this] { heard.push_back("lost"); }));
     mConnections.push_back(
-        models->OnModelPlacedUpdate.connect([this](bool placed) { heard.push_back(placed ? "placed" : "unplaced"); }));
+        manager->OnARToggle.connect([this](bool on) { heard.push_back(on ? "ar on" : "ar off"); }));
+    mConnections.push_back(manager->OnNewPlaneFound.connect(
+        [this](Vec3 p) { heard.push_back(fmt::format("found {:.2f} {:.2f} {:.2f}", p.x, p.y, p.z)); }));
+    mConnections.push_back(manager->OnPlaneLost.connect([this] { heard.push_back("lost"); }));
+    mConnections.push_back(models->OnModelPlacedUpdate.connect(
+        [this](bool placed) { heard.push_back(placed ? "placed" : "unplaced"); }));
 }
 
 ARTest::~ARTest() {
     mConnections.clear();
     app.scenes().unloadAll();
-    Input::uninstall();
-    Input::reset();
-    app::ViewerHost::reset();
-    app::SimulationHost::reset();
     engine::Resources::clear();
 }
 

@@ -35,7 +35,7 @@ protected:
     ~ARTest() override;
 
     engine::Application app;
-    std::unique_ptr<engine::SimulatedArSystem> ar;
+    engine::SimulatedArSystem* ar = nullptr;
     engine::Scene* scene = nullptr;
     app::CameraManager* cameras = nullptr;
     app::ModelManager* modelManager = nullptr;

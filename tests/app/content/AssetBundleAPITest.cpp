@@ -1,6 +1,9 @@
+// Sections: the loader's two paths (desktop and Android downloads, the direct path); failures and stalled
+// downloads; keeping the cache small; a new load over a running one; emptying the cache.
+
 #include "app/content/AssetBundleAPI.h"
 
-#include "app/startup/DataHandler.h"
+#include "app/content/DataHandler.h"
 #include "engine/assets/ArchiveCache.h"
 #include "tests/app/startup/StartupFixture.h"
 #include "tests/engine/assets/GlbBuilder.h"
@@ -23,15 +26,16 @@ protected:
     AssetBundleTest() {
         // Frames of a tenth of a second keep the 14 s stall short in frames; the client needs no idle wait.
         application.setFrameTime(0.1f);
-        auto settings = engine::HttpClient::instance().settings();
-        settings.idleWaitSeconds = 0.001;
-        engine::HttpClient::instance().configure(settings);
+        auto httpSettings = http.settings();
+        httpSettings.idleWaitSeconds = 0.001;
+        http.configure(httpSettings);
         api = engine::Node::create("AssetBundleAPI")->addComponent<AssetBundleAPI>();
         data = engine::Node::create("DataHandler")->addComponent<app::DataHandler>();
         data->Initialize(); // subscribes the record store to completed loads
-        mDone = api->OnAssetBundleDownloadCompleted.connect([this](ModelInfo& m, int bytes, bool now) {
-            completed.push_back(m.assetName + ":" + std::to_string(bytes) + (now ? "" : "!"));
-        });
+        mDone = api->OnAssetBundleDownloadCompleted.connect(
+            [this](ModelInfo& m, int bytes, bool now, engine::ModelArchive&) {
+                completed.push_back(m.assetName + ":" + std::to_string(bytes) + (now ? "" : "!"));
+            });
     }
 
     ModelInfo record(const std::string& name, int version, const std::string& path) {
@@ -158,6 +162,16 @@ TEST_F(AssetBundleTest, FailuresCarryTheNameAndLeaveNothingLoaded) {
     }
 }
 
+// The desktop path streams the answer into its archive file; an error answer leaves the file as it was.
+TEST_F(AssetBundleTest, AnErrorAnswerLeavesTheDownloadedArchiveAlone) {
+    writeFile("assets/Pod.glb", "the previous download");
+    api->DownloadAssetBundle(record("Pod", 1, "/missing.glb"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(events.back(), "AssetbundleData/Response/false/Pod: HTTP 404 Not Found");
+    EXPECT_EQ(engine::fs::readAll(dataDir / "assets" / "Pod.glb").value(), "the previous download");
+    EXPECT_EQ(filesIn("assets"), std::vector<std::string>{"Pod.glb"}) << "no temporary left";
+}
+
 TEST_F(AssetBundleTest, StalledDownloadOnTheDirectPathTimesOut) {
     app::DeviceInfo::Os = app::OS::iOS;
     test::TestReply held;
@@ -242,9 +256,9 @@ private:
 
 TEST_F(AssetBundleTest, StallNearTheEndOfTheDownloadTimesOutToo) {
     app::DeviceInfo::Os = app::OS::iOS;
-    auto settings = engine::HttpClient::instance().settings();
-    settings.allowLocalHttp = true;
-    engine::HttpClient::instance().configure(settings);
+    auto httpSettings = http.settings();
+    httpSettings.allowLocalHttp = true;
+    http.configure(httpSettings);
     std::string big = archiveBytes("Big");
     big.resize(big.size() + 200000, '\0'); // room for a progress value of 0.99
     AlmostCompleteServer almost(big);

@@ -1,6 +1,5 @@
 #include "AntennaRig.h"
 #include "app/simulation/FlipToSatellite.h"
-#include "app/simulation/SimulationHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
@@ -13,6 +12,7 @@ namespace {
 
 class AimControlTest : public SimulationTest {
 protected:
+    ViewerParts viewer{*scene};
     AntennaRig antenna{*scene};
     app::AimControl& aim = *antenna.aim;
 
@@ -100,13 +100,13 @@ TEST_F(AimControlTest, IdleRepeatsTheSweepUntilTheUserIsBack) {
         j->MaxAngle = 5.0f;
     }
     engine::LogCapture log;
-    app::SimulationHost::OnIdle.raise();
+    viewer.goIdle(app);
     EXPECT_TRUE(aim.ContinuousSimpleMove());
     int sweeps = 0;
     antenna.ikBase->SimpleMoveEnded.add([&] { ++sweeps; });
     ASSERT_TRUE(runUntil([&] { return sweeps >= 2; }, 60 * 10));
     EXPECT_TRUE(aim.simpleMove);
-    app::SimulationHost::OnStopIdle.raise();
+    viewer.stopIdle();
     EXPECT_FALSE(aim.simpleMove);
     EXPECT_FALSE(aim.ContinuousSimpleMove());
 }
@@ -146,7 +146,6 @@ TEST(AimControlProperty, HoldsTheBeamUnderTheHeavySea) {
     std::uniform_int_distribution<int> lead(0, 300);
     for (int run = 0; run < 6; ++run) {
         engine::Application app;
-        app::SimulationHost::reset();
         engine::Scene* scene = app.scenes().createScene("Sea");
         AntennaOptions options;
         options.satelliteAzimuth = azimuth(rng);
@@ -176,5 +175,4 @@ TEST(AimControlProperty, HoldsTheBeamUnderTheHeavySea) {
         EXPECT_GE(within, total * 99 / 100);
         app.scenes().unloadAll();
     }
-    app::SimulationHost::reset();
 }

@@ -1,8 +1,14 @@
 #include "AntennaRig.h"
 
+#include "app/content/AssetBundleAPI.h"
 #include "app/simulation/FlipToSatellite.h"
-#include "app/simulation/SimulationHost.h"
+#include "app/viewer/CameraManager.h"
+#include "app/viewer/CameraOrbit.h"
+#include "app/viewer/InputManager.h"
+#include "app/viewer/ModelManager.h"
+#include "app/viewer/PinchScaleManager.h"
 #include "engine/core/Node.h"
+#include "engine/render/Camera.h"
 
 namespace simtest {
 
@@ -89,15 +95,62 @@ float AntennaRig::beamError() const {
                                satellite->transform.position() - tip->transform.position());
 }
 
+ViewerParts::ViewerParts(engine::Scene& scene) {
+    engine::Node* viewer = scene.createRoot("Viewer");
+    surroundings = viewer->addComponent<Surroundings>();
+    viewer->addComponent<app::AssetBundleAPI>();
+    engine::Node* modelParent = engine::Node::create("ModelParent", viewer);
+    zoom = modelParent->addComponent<app::PinchScaleManager>();
+    engine::Node* cameraNode = engine::Node::create("OrbitCamera", viewer);
+    auto* camera = cameraNode->addComponent<engine::Camera>();
+    orbit = cameraNode->addComponent<app::CameraOrbit>();
+    orbit->target = engine::Node::create("OrbitPivot", viewer);
+    cameras = viewer->addComponent<app::CameraManager>();
+    cameras->orbitCamera = camera;
+    models = viewer->addComponent<app::ModelManager>();
+    models->modelParent = modelParent;
+    input = viewer->addComponent<app::InputManager>();
+    input->SetIdleMode(false);
+}
+
+void ViewerParts::modelChanged(engine::Node* model) const {
+    models->ActiveModel = model;
+    models->ShowSatellite(nullptr);
+}
+
+void ViewerParts::showOrbitView(bool orbitView) const {
+    cameras->ToggleCameraSettings(orbitView ? app::CameraMode::orbit : app::CameraMode::ar, true);
+}
+
+void ViewerParts::settle(engine::Application& app) const {
+    bool settled = false;
+    engine::ScopedConnection done = orbit->OnStoppedLerping.connect([&settled] { settled = true; });
+    for (int i = 0; i < 600 && !settled; ++i) {
+        app.runFrame();
+    }
+    EXPECT_TRUE(settled) << "the orbit camera never settled";
+}
+
+void ViewerParts::goIdle(engine::Application& app) const {
+    input->idleTime = 0.1f;
+    input->SetIdleMode(true);
+    for (int i = 0; i < 600 && !input->idle; ++i) {
+        app.runFrame();
+    }
+    EXPECT_TRUE(input->idle) << "the viewer never went idle";
+}
+
+void ViewerParts::stopIdle() const {
+    input->SetIdleMode(false);
+}
+
 SimulationTest::SimulationTest() {
-    app::SimulationHost::reset();
     app::SatelliteTarget::SetShouldBeActive(false);
     scene = app.scenes().createScene("Simulation");
 }
 
 SimulationTest::~SimulationTest() {
     app.scenes().unloadAll();
-    app::SimulationHost::reset();
 }
 
 bool SimulationTest::runUntil(const std::function<bool()>& condition, int limit) {

@@ -2,8 +2,6 @@
 #include "app/simulation/RealIKBase.h"
 #include "app/simulation/SatelliteTarget.h"
 #include "app/simulation/ShakerRig.h"
-#include "app/simulation/SimulationComponents.h"
-#include "app/simulation/SimulationHost.h"
 #include "app/simulation/SimulationScene.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ModelArchive.h"
@@ -63,15 +61,13 @@ TEST(DemoArchives, TrackingAntennasReachAndHoldTheSceneSatellitesUnderTheHeavySe
         archives.emplace_back(path, *archive);
     }
     fsys::remove_all(folder);
-    engine::ComponentRegistry registry;
-    app::registerSimulationComponents(registry);
+    const engine::ComponentRegistry& registry = engine::ComponentRegistry::declared();
     int tracked = 0;
     for (auto& [path, archive] : archives) {
         for (const std::string& name : archive->assetNames()) {
             for (int satellite : {0, 1, 6}) {
                 engine::Application app;
                 engine::LogCapture quiet; // unknown viewer components are logged and skipped
-                app::SimulationHost::reset();
                 engine::Scene* scene = app.scenes().createScene("Main");
                 app::addSimulationNodes(*scene, false);
                 Node* tmpl = archive->loadAsset(name, registry);
@@ -128,5 +124,4 @@ TEST(DemoArchives, TrackingAntennasReachAndHoldTheSceneSatellitesUnderTheHeavySe
         archive->unload();
     }
     EXPECT_GT(tracked, 0);
-    app::SimulationHost::reset();
 }

@@ -1,5 +1,4 @@
 #include "AntennaRig.h"
-#include "app/simulation/SimulationHost.h"
 #include "app/simulation/SimulationScene.h"
 #include "engine/core/Node.h"
 
@@ -19,7 +18,6 @@ TEST(DemoChains, ReachAndHoldEverySatelliteOfTheSceneUnderTheHeavySea) {
     for (const Chain& chain : chains) {
         for (int satellite = 0; satellite < 7; ++satellite) {
             engine::Application app;
-            app::SimulationHost::reset();
             engine::Scene* scene = app.scenes().createScene("Main");
             app::addSimulationNodes(*scene, false);
             AntennaOptions options;
@@ -56,5 +54,4 @@ TEST(DemoChains, ReachAndHoldEverySatelliteOfTheSceneUnderTheHeavySea) {
             app.scenes().unloadAll();
         }
     }
-    app::SimulationHost::reset();
 }

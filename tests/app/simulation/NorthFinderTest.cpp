@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 
 using namespace simtest;
 using engine::Node;
@@ -31,14 +32,13 @@ namespace {
 class NorthFinderTest : public SimulationTest {
 protected:
     NorthFinderTest() {
-        engine::Input::install(app);
+        app.add<engine::InputSystem>();
         spinner = Node::create("Spinner");
         spinner->addComponent<app::SatelliteSpinner>();
         spinner->transform.setLocalEulerAngles({0.0f, 10.0f, 0.0f});
         finder = Node::create("NorthFinder")->addComponent<app::NorthFinder>();
         finder->OnChangedSatIndex.add([this] { ++changes; });
     }
-    ~NorthFinderTest() override { engine::Input::uninstall(); }
 
     // Starts the finder and lets it set the site (one second after its start).
     void siteSet() { app.runFrames(62); }

@@ -3,7 +3,9 @@
 #include "app/simulation/FlipToSatellite.h"
 #include "app/simulation/Radome.h"
 #include "app/simulation/SatelliteScaler.h"
-#include "app/simulation/SimulationHost.h"
+#include "app/viewer/CameraOrbit.h"
+#include "app/viewer/IsolationObject.h"
+#include "app/viewer/PinchScaleManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/MeshRenderer.h"
 #include "engine/core/Node.h"
@@ -136,34 +138,27 @@ namespace {
 class FlipTest : public SimulationTest {
 protected:
     FlipTest() {
-        app::SimulationHost::isOrbitMode = [this] { return orbit; };
-        app::SimulationHost::mobileLayout = [this] { return phone; };
-        app::SimulationHost::setOrbit = [this](float d, Vec3 c) {
-            distance = d;
-            center = c;
-        };
-        app::SimulationHost::antennaFraming = [](Node&) { return app::OrbitFraming{3.0f, Vec3(0, 1, 0)}; };
-        app::SimulationHost::switchToOrbitView = [this] {
-            ++switches;
-            return true;
-        };
         satellite = Node::create("Satellite");
         scaler = satellite->addComponent<app::SatelliteScaler>();
         model = Node::create("Model");
         antennaNode = Node::create("Antenna", model);
+        // The antenna view the flip returns to.
+        auto* framing = model->addComponent<app::IsolationObject>();
+        framing->orbitDistance = 3.0f;
+        framing->orbitCenter = Vec3(0, 1, 0);
         flip = model->addComponent<app::FlipToSatellite>();
         flip->satelliteDistance = 1.5f;
         fakeRoot = Node::create("FakeSatellite");
         Node::create("Sat", fakeRoot);
         fake = fakeRoot->addComponent<app::FakeSatellite>();
-        app::SimulationHost::OnModelChanged.raise(model);
+        viewer.modelChanged(model);
+        viewer.settle(app);
     }
 
-    bool orbit = true;
-    bool phone = false;
-    float distance = 0.0f;
-    Vec3 center{-1.0f};
-    int switches = 0;
+    [[nodiscard]] float distance() const { return viewer.orbit->distance; }
+    [[nodiscard]] Vec3 center() const { return viewer.orbit->center; }
+
+    ViewerParts viewer{*scene};
     Node* satellite = nullptr;
     app::SatelliteScaler* scaler = nullptr;
     Node* model = nullptr;
@@ -182,17 +177,19 @@ TEST_F(FlipTest, FlipFramesTheSatelliteAndBackWithThePhoneDoubling) {
         float back;
     };
     for (const Case& c : {Case{false, 1.5f, 3.0f}, Case{true, 3.0f, 6.0f}}) {
-        phone = c.phone;
+        viewer.surroundings->phone = c.phone;
         std::vector<bool> flips;
         auto token = flip->OnFlip.add([&](bool f) { flips.push_back(f); });
+        viewer.zoom->setActiveScale(2.0f);
         flip->Flip();
-        EXPECT_FLOAT_EQ(distance, c.toSatellite);
-        EXPECT_TRUE(engine::math::approxEqual(center, Vec3(0.0f)));
+        EXPECT_FLOAT_EQ(distance(), c.toSatellite);
+        EXPECT_TRUE(engine::math::approxEqual(center(), Vec3(0.0f)));
+        EXPECT_FLOAT_EQ(viewer.zoom->ActiveScale(), 1.0f) << "the zoom is reset";
         EXPECT_FALSE(antennaNode->activeSelf());
         EXPECT_FLOAT_EQ(satellite->transform.localScale().x, 0.1f);
         flip->Flip();
-        EXPECT_FLOAT_EQ(distance, c.back);
-        EXPECT_TRUE(engine::math::approxEqual(center, Vec3(0, 1, 0)));
+        EXPECT_FLOAT_EQ(distance(), c.back);
+        EXPECT_TRUE(engine::math::approxEqual(center(), Vec3(0, 1, 0)));
         EXPECT_TRUE(antennaNode->activeSelf());
         EXPECT_FLOAT_EQ(satellite->transform.localScale().x, 0.01f);
         EXPECT_EQ(flips, (std::vector<bool>{true, false}));
@@ -201,33 +198,31 @@ TEST_F(FlipTest, FlipFramesTheSatelliteAndBackWithThePhoneDoubling) {
 }
 
 TEST_F(FlipTest, FlipInArWaitsForTheThreeDViewAndShowsNoFakeThere) {
-    orbit = false;
+    viewer.showOrbitView(false);
     flip->Flip();
     flip->Flip(); // pending: ignored
-    EXPECT_EQ(switches, 1);
+    EXPECT_EQ(viewer.surroundings->orbitViewSwitches, 1);
     EXPECT_FALSE(flip->flipped);
-    orbit = true;
-    app::SimulationHost::OnCameraModeUpdate.raise(true);
-    app::SimulationHost::OnStoppedLerping.raise();
+    viewer.showOrbitView(true); // the camera flies back into the 3D view
+    viewer.settle(app);
     EXPECT_TRUE(flip->flipped);
     EXPECT_FALSE(flip->flipping);
     EXPECT_FALSE(fake->sat->activeSelf());
-    app::SimulationHost::OnStoppedLerping.raise();
+    viewer.showOrbitView(true);
+    viewer.settle(app);
     EXPECT_TRUE(flip->flipped);
 }
 
 TEST_F(FlipTest, FakeSatelliteShowsInArWhileFlipped) {
-    orbit = false;
+    viewer.showOrbitView(false);
     flip->InstaFlip(); // the product view's satellite-view switch, in AR
     EXPECT_TRUE(fake->sat->activeSelf());
-    orbit = true;
-    app::SimulationHost::OnCameraModeUpdate.raise(true);
+    viewer.showOrbitView(true);
     EXPECT_FALSE(fake->sat->activeSelf());
-    orbit = false;
-    app::SimulationHost::OnCameraModeUpdate.raise(false);
+    viewer.showOrbitView(false);
     EXPECT_TRUE(fake->sat->activeSelf());
     // A model that cannot flip disarms it.
-    app::SimulationHost::OnModelChanged.raise(Node::create("Plain"));
+    viewer.modelChanged(Node::create("Plain"));
     EXPECT_FALSE(fake->armed);
     EXPECT_FALSE(fake->sat->activeSelf());
 }

@@ -1,6 +1,5 @@
 #include "AntennaRig.h"
 #include "app/simulation/SatelliteScaler.h"
-#include "app/simulation/SimulationHost.h"
 #include "engine/core/Node.h"
 
 using namespace simtest;
@@ -21,6 +20,7 @@ protected:
         app.runFrame();
     }
 
+    ViewerParts viewer{*scene};
     AntennaRig antenna{*scene};
     app::SatelliteTarget* target = nullptr;
 };
@@ -67,21 +67,18 @@ TEST_F(SatelliteTargetTest, ChoosingASatelliteRetargetsBothSolvers) {
 }
 
 TEST_F(SatelliteTargetTest, TargetIsShownOnlyWhileTrackingInTheThreeDView) {
-    bool orbit = true;
-    app::SimulationHost::isOrbitMode = [&] { return orbit; };
     // A tracking antenna was loaded: the target is shown before tracking starts.
-    app::SimulationHost::OnModelChanged.raise(antenna.ship);
+    viewer.modelChanged(antenna.ship);
     EXPECT_TRUE(antenna.satellite->activeSelf());
     app::SatelliteTarget::SetShouldBeActive(true);
     app::SatelliteTarget::SetShouldBeActive(false);
     EXPECT_FALSE(antenna.satellite->activeSelf());
-    orbit = false;
+    viewer.showOrbitView(false);
     app::SatelliteTarget::SetShouldBeActive(true);
     EXPECT_FALSE(antenna.satellite->activeSelf());
-    app::SimulationHost::OnCameraModeUpdate.raise(false);
+    viewer.showOrbitView(false);
     EXPECT_FALSE(antenna.satellite->activeSelf());
-    orbit = true;
-    app::SimulationHost::OnCameraModeUpdate.raise(true);
+    viewer.showOrbitView(true);
     EXPECT_TRUE(antenna.satellite->activeSelf());
 }
 
@@ -89,7 +86,7 @@ TEST_F(SatelliteTargetTest, ModelChangeScalesTheSatelliteDown) {
     Node* sat = Node::create("SatelliteModel");
     auto* scaler = sat->addComponent<app::SatelliteScaler>();
     scaler->InstaScaleUp();
-    app::SimulationHost::OnModelChanged.raise(antenna.ship);
+    viewer.modelChanged(antenna.ship);
     EXPECT_FLOAT_EQ(sat->transform.localScale().x, 0.01f);
     EXPECT_FLOAT_EQ(app::SatelliteScaler::LabelAlpha, 1.0f);
 }

@@ -1,5 +1,3 @@
-#include "app/simulation/SimulationComponents.h"
-
 #include "AntennaRig.h"
 #include "app/simulation/Radome.h"
 #include "app/simulation/SatelliteFrequencyBand.h"
@@ -19,12 +17,10 @@ namespace {
 
 // Builds components from archive-style entries on a detached template, as the archive reader does.
 struct Template {
-    engine::ComponentRegistry registry;
+    const engine::ComponentRegistry& registry = engine::ComponentRegistry::declared();
     std::unique_ptr<Node> root = Node::createDetached("Antenna");
     std::vector<nlohmann::json> entries;
     std::vector<std::unique_ptr<engine::ComponentFields>> fields;
-
-    Template() { app::registerSimulationComponents(registry); }
 
     void add(Node& node, nlohmann::json entry) {
         entries.push_back(std::move(entry));

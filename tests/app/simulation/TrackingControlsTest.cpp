@@ -4,10 +4,10 @@
 #include "app/simulation/FlipToSatellite.h"
 #include "app/simulation/Radome.h"
 #include "app/simulation/SetShakerRigSpeed.h"
-#include "app/simulation/SimulationHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 
 using namespace simtest;
 using engine::Key;
@@ -18,7 +18,8 @@ namespace {
 class TrackingControlsTest : public SimulationTest {
 protected:
     TrackingControlsTest() {
-        engine::Input::install(app);
+        app.add<engine::InputSystem>();
+        viewer = std::make_unique<ViewerParts>(*scene);
         auto node = Node::createDetached("TrackingControls");
         seaState = node->addComponent<app::SetShakerRigSpeed>();
         controls = node->addComponent<app::TrackingControls>();
@@ -34,7 +35,6 @@ protected:
         };
         antenna = std::make_unique<AntennaRig>(*scene, options);
     }
-    ~TrackingControlsTest() override { engine::Input::uninstall(); }
 
     void press(Key key) {
         engine::Input::key(key, true);
@@ -46,6 +46,7 @@ protected:
     app::SetShakerRigSpeed* seaState = nullptr;
     app::TrackingControls* controls = nullptr;
     Node* dome = nullptr;
+    std::unique_ptr<ViewerParts> viewer;
     std::unique_ptr<AntennaRig> antenna;
 };
 
@@ -53,7 +54,7 @@ protected:
 
 TEST_F(TrackingControlsTest, PlacedAntennaLosesItsRadomeAndTracksOntoTheSatellite) {
     engine::LogCapture log;
-    app::SimulationHost::OnModelChanged.raise(antenna->ship);
+    viewer->modelChanged(antenna->ship);
     EXPECT_FLOAT_EQ(antenna->rig->speed, 10.0f);
     EXPECT_EQ(seaState->caption(), "Medium conditions");
     app.runFrames(2);

@@ -87,9 +87,9 @@ TEST_F(ConnectionCheckerTest, PingThatNeverAnswersTimesOutAfterTenSeconds) {
     held.hold = true;
     server.route("/ping", held);
     // The held ping never completes, so frames need not wait for the network.
-    auto settings = engine::HttpClient::instance().settings();
-    settings.idleWaitSeconds = 0.0;
-    engine::HttpClient::instance().configure(settings);
+    auto httpSettings = http.settings();
+    httpSettings.idleWaitSeconds = 0.0;
+    http.configure(httpSettings);
     checker->CheckConnection();
     application.runFrames(590); // 9.8 s
     EXPECT_TRUE(reports.empty());

@@ -1,9 +1,9 @@
 #include "app/startup/Main.h"
 
 #include "app/content/AssetBundleAPI.h"
+#include "app/content/DataHandler.h"
 #include "app/scenes/SceneStartup.h"
 #include "app/startup/ConnectionChecker.h"
-#include "app/startup/DataHandler.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/core/SystemInfo.h"
 #include "tests/app/startup/StartupFixture.h"

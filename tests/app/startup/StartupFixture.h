@@ -1,12 +1,13 @@
 #pragma once
 
 // A headless application with the start-up services' surroundings: its own data folder and settings store,
-// the settings pointed at a scripted HTTPS server, the HTTP client polled by the frame loop, and a record of
-// every data event.
+// the settings pointed at a scripted HTTPS server, the application's HTTP client polled by the frame loop,
+// the versioned archive cache in the data folder, and a record of every data event.
 
-#include "app/startup/AppSettings.h"
-#include "app/startup/DeviceInfo.h"
-#include "app/startup/EventManager.h"
+#include "app/shared/AppSettings.h"
+#include "app/shared/DeviceInfo.h"
+#include "app/shared/EventManager.h"
+#include "engine/assets/ArchiveCache.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
@@ -48,15 +49,13 @@ protected:
         engine::fs::setPersistentDataPath(dataDir);
         engine::Prefs::open(dataDir / "prefs.json");
 
-        app::AppSettings settings;
         settings.feedUrl = server.url("/api/satcom/products/v1?scope=onlyProductsWithModels");
         settings.pingUrl = server.url("/ping");
         settings.namespaceUri = NS;
         settings.caFile = server.caFile();
         settings.reachability = "reachable";
-        app::AppSettings::current() = settings;
-        settings.apply();
-        engine::HttpClient::instance().attach(application);
+        settings.apply(http);
+        application.add<engine::ArchiveCache>(dataDir / "ArchiveCache");
         app::DeviceInfo::Os = app::OS::Windows;
         app::DeviceInfo::Memory = app::DeviceMemory::standardMemoryDevice;
         app::DeviceInfo::EditorMode = false;
@@ -72,8 +71,7 @@ protected:
     }
 
     ~StartupFixture() override {
-        engine::HttpClient::instance().abortAll();
-        engine::HttpClient::instance().detach();
+        http.abortAll();
         engine::Reachability::setOverride(std::nullopt);
         engine::Prefs::close();
         application.scenes().unloadAll();
@@ -109,6 +107,8 @@ protected:
     static constexpr const char* NS = CATALOGUE_NS;
 
     engine::Application application;
+    engine::HttpClient& http = application.add<engine::HttpClient>();
+    app::AppSettings& settings = application.add<app::AppSettings>();
     engine::Scene* scene = application.scenes().createScene("Main", 1);
     TestHttpsServer server;
     std::filesystem::path dataDir;

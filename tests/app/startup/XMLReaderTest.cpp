@@ -1,6 +1,9 @@
+// Sections: the archive choice; URL parsing helpers; feed processing (records, archives, known records,
+// deletions, unsafe names, namespaces, unreadable and oversized feeds); the feed request's outcomes.
+
 #include "app/startup/XMLReader.h"
 
-#include "app/startup/DataHandler.h"
+#include "app/content/DataHandler.h"
 #include "tests/app/startup/StartupFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +29,17 @@ struct RankCase {
 };
 
 // Test lists show the case's name, not its bytes.
-void PrintTo(const RankCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RankCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ArchiveRanking : public ::testing::TestWithParam<RankCase> {};
 
 TEST_P(ArchiveRanking, ChoosesTheArchiveThatFitsTheBuild) {
     const auto& c = GetParam();
-    XMLReader reader;
+    engine::HttpClient http;
+    const AppSettings settings;
+    XMLReader reader(http, settings);
     std::vector<Url> urls;
     for (const char* s : c.suffixes) {
         urls.push_back(url(std::string("https://cdn.test/files/Antenna") + s));
@@ -107,7 +114,7 @@ protected:
     }
 
     DataHandler* data = nullptr;
-    XMLReader reader;
+    XMLReader reader{http, settings};
     std::vector<bool> completed;
     int errors = 0;
 };
@@ -193,6 +200,14 @@ TEST_F(FeedProcessing, RecordsOfProductsThatLeftTheFeedAreDeleted) {
     EXPECT_TRUE(filesIn("modeldata").empty());
 }
 
+// A record's SKU is its file name without the extension, even when the SKU itself holds ".dat".
+TEST_F(FeedProcessing, RecordsOfProductsStillInTheFeedStay) {
+    ASSERT_TRUE(sync(feed({{"X.dat7", "X", ""}})));
+    ASSERT_TRUE(sync(feed({{"X.dat7", "X", ""}})));
+    EXPECT_EQ(filesIn("modeldata"), std::vector<std::string>{"X.dat7.dat"});
+    EXPECT_FALSE(log.contains(engine::LogLevel::Warning, "no longer exist on server"));
+}
+
 TEST_F(FeedProcessing, NamesThatAreNotPlainFileNamesNeverBecomePaths) {
     struct Case {
         std::string sku;
@@ -271,7 +286,7 @@ TEST_F(FeedProcessing, BodiesThatAreNotAFeedLeaveTheStoredFeedAlone) {
 }
 
 TEST_F(FeedProcessing, FeedOverTheSizeLimitIsRefused) {
-    AppSettings::current().maxFeedBytes = 2000;
+    settings.maxFeedBytes = 2000;
     std::vector<FeedProduct> many;
     for (int i = 0; i < 40; ++i) {
         many.push_back({"S" + std::to_string(i), "N", ""});

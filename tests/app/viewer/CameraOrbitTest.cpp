@@ -1,6 +1,5 @@
 #include "ViewerRig.h"
 #include "app/viewer/IsolationObject.h"
-#include "app/viewer/ViewerHost.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
 
@@ -114,7 +113,7 @@ TEST_F(CameraOrbitTest, ArAndBackRestartsTheTransitionFromDistanceTwo) {
 TEST_F(CameraOrbitTest, PhoneLayoutDoublesFramingDistanceAndTheDefaultFraming) {
     for (bool phone : {false, true}) {
         SCOPED_TRACE(phone ? "phone" : "tablet");
-        app::ViewerHost::mobileLayout = [phone] { return phone; };
+        surroundings->phone = phone;
         auto* it = framing(1.0f, {90.0f, 10.0f}, {0.0f, 0.3f, 0.0f}, 1.5f);
         cameras->SetIsolationToggle(it);
         settle();
@@ -149,20 +148,20 @@ TEST_F(CameraOrbitTest, ViewerIdleReturnsToTheLastFramingAndSpins) {
     cameras->SetIsolationToggle(nullptr);
     settle();
     orbit->rot.x = 300.0f;
-    input->OnIdle.raise();
+    goIdle();
     EXPECT_TRUE(orbit->idle);
     settle();
     EXPECT_NEAR(orbit->rot.x, 100.0f, 1e-2f);
     seconds(1.0f);
     EXPECT_NEAR(orbit->rot.x, 110.0f, 1e-2f);
-    input->OnStopIdle.raise();
+    input->SetIdleMode(false); // the idle ends
     frames(4);
     EXPECT_NEAR(orbit->rot.x, 110.0f, 1e-2f);
 }
 
 TEST_F(CameraOrbitTest, NewModelSpinsUntilTheFirstGestureStep) {
     settle();
-    models->OnModelChanged.raise(nullptr);
+    models->ShowSatellite(nullptr); // announces the current model (none) again
     settle();
     const float yaw = orbit->rot.x;
     frames(8); // 0.2 s at 10 degrees per second

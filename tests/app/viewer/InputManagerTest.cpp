@@ -1,5 +1,4 @@
 #include "ViewerRig.h"
-#include "app/viewer/ViewerHost.h"
 #include "app/widgets/SlidePanel.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
@@ -119,8 +118,7 @@ TEST_F(InputManagerTest, SecondFingerDuringAnOrbitStartsAPinchFromBothPositions)
 }
 
 TEST_F(InputManagerTest, MouseOrbitStartsOnlyOffTheUiWhilePanStartsAnywhere) {
-    auto& ui = engine::ui::UISystem::install(app);
-    (void)ui;
+    app.add<engine::ui::UISystem>();
     engine::Node* canvasNode = engine::Node::create("Canvas");
     canvasNode->addComponent<engine::ui::RectTransform>();
     canvasNode->addComponent<engine::ui::Canvas>();
@@ -153,7 +151,6 @@ TEST_F(InputManagerTest, MouseOrbitStartsOnlyOffTheUiWhilePanStartsAnywhere) {
         frames(1);
         EXPECT_EQ(input->inputMode, InputModes::None);
     }
-    engine::ui::UISystem::uninstall();
 }
 
 TEST_F(InputManagerTest, IdleBeginsOnceAfterFifteenSecondsAndTheWheelDoesNotEndIt) {
@@ -214,8 +211,8 @@ TEST_F(InputManagerTest, ACoveredViewerIgnoresGesturesTapsShakesAndTheIdleTimer)
              panel = engine::Node::create("SlidePanel")->addComponent<app::SlidePanel>();
              panel->SetIsOut(true);
          }},
-        {"side menu", [] { app::ViewerHost::sideMenuOpen = [] { return true; }; }},
-        {"other screen", [] { app::ViewerHost::isProductScreen = [] { return false; }; }},
+        {"side menu", [&] { surroundings->sideMenuOpen = true; }},
+        {"other screen", [&] { surroundings->productScreen = false; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cover);
@@ -245,7 +242,8 @@ TEST_F(InputManagerTest, ACoveredViewerIgnoresGesturesTapsShakesAndTheIdleTimer)
         EXPECT_EQ(idles.count, 0);
         input->OnShake.remove(&shakes, &Counter::hit);
         input->OnIdle.remove(&idles, &Counter::hit);
-        app::ViewerHost::reset();
+        surroundings->sideMenuOpen = false;
+        surroundings->productScreen = true;
         if (panel != nullptr) {
             engine::Node::destroyImmediate(&panel->node());
         }

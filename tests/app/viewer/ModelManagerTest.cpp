@@ -1,11 +1,10 @@
 #include "../../engine/assets/GlbBuilder.h"
 #include "ViewerRig.h"
+#include "app/shared/DeviceInfo.h"
+#include "app/shared/EventManager.h"
 #include "app/startup/ConnectionChecker.h"
-#include "app/startup/DeviceInfo.h"
-#include "app/startup/EventManager.h"
 #include "app/viewer/IsolationObject.h"
 #include "app/viewer/ProductInformation.h"
-#include "app/viewer/ViewerHost.h"
 #include "engine/assets/ArchiveCache.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/core/Node.h"
@@ -77,7 +76,7 @@ protected:
         for (const auto& r : data->modelData) {
             const auto file = dataDir / (r.assetName + ".glb");
             std::ofstream(file, std::ios::binary) << productArchive(r.assetName + "Model");
-            auto load = engine::ArchiveCache::get().load(file.string(), r.version);
+            auto load = app.archiveCache().load(file.string(), r.version);
             runUntil([&] { return load->isDone(); });
             EXPECT_TRUE(load->isDone());
             EXPECT_TRUE(load->error().empty()) << load->error();
@@ -201,15 +200,14 @@ TEST_F(ModelManagerTest, OfflineWithoutTheArchiveShowsThePicture) {
         app::DeviceInfo::Memory = c.memory;
         models->ClearCurrentIndex();
         events.clear();
-        int switchedTo3D = 0;
-        app::ViewerHost::selectOrbitView = [&] { ++switchedTo3D; };
+        surroundings->orbitViewSelections = 0;
         data->modelData[1].size = 0;
         data->modelData[1].picturePath = "https://catalogue.invalid/pictures/beta.png";
         writePicture("Beta", 8, 4);
         models->SetupModel(1);
         const std::vector<std::string> expected = {"ImageData/Response/ok/Beta"};
         EXPECT_EQ(events, expected);
-        EXPECT_EQ(switchedTo3D, 1);
+        EXPECT_EQ(surroundings->orbitViewSelections, 1);
         EXPECT_TRUE(placeholder->activeSelf());
         auto* image = placeholder->getComponent<engine::ui::RawImage>();
         ASSERT_NE(image->texture, nullptr);

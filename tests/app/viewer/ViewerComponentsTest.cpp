@@ -4,7 +4,6 @@
 #include "app/viewer/MaterialTexture.h"
 #include "app/viewer/OffsetTiling.h"
 #include "app/viewer/TemporaryCameraWorkaround.h"
-#include "app/viewer/ViewerHost.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/MeshRenderer.h"
 #include "engine/assets/ModelArchive.h"
@@ -48,7 +47,7 @@ TEST_F(ViewerComponentsTest, MaterialTextureChangesOnlyTheRenderersCopyOfTheArch
     ASSERT_TRUE(opened.ok()) << opened.error();
     loader->ActiveAssetBundle = opened.value();
 
-    Node* display = Node::instantiate(*opened.value()->loadAsset("Display"), nullptr);
+    Node* display = Node::instantiate(*opened.value()->loadAsset("Display", app.components()), nullptr);
     auto* renderer = display->getComponent<engine::MeshRenderer>();
     const auto shared = renderer->sharedMaterials();
     frames(1);
@@ -88,7 +87,7 @@ TEST_F(ViewerComponentsTest, LookAtCameraFacesWhicheverCameraIsActive) {
     Node* arNode = Node::create("ArCamera");
     arNode->transform.setPosition({5.0f, 1.0f, 0.0f});
     auto* arCamera = arNode->addComponent<engine::Camera>();
-    app::ViewerHost::arCamera = [arCamera] { return arCamera; };
+    surroundings->ar = arCamera;
     cameras->arCamera = arCamera;
     Node* label = Node::create("Label");
     label->transform.setPosition({0.0f, 1.0f, 0.0f});

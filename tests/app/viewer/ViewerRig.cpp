@@ -1,13 +1,14 @@
 #include "ViewerRig.h"
 
 #include "app/scenes/SceneViewer.h"
+#include "app/shared/DeviceInfo.h"
 #include "app/startup/ConnectionChecker.h"
-#include "app/startup/DeviceInfo.h"
 #include "app/viewer/IsolationObject.h"
-#include "app/viewer/ViewerHost.h"
+#include "engine/assets/ArchiveCache.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/store/FileSystem.h"
 #include "engine/ui/RawImage.h"
@@ -29,8 +30,6 @@ engine::AppOptions options() {
 } // namespace
 
 ViewerTest::ViewerTest() : app(options()) {
-    app::ViewerHost::reset();
-    app::IsolationObject::setRootObject(nullptr);
     app::ConnectionChecker::SetConnectionStatus(false);
     app::DeviceInfo::Memory = app::DeviceMemory::standardMemoryDevice;
     dataDir = std::filesystem::temp_directory_path() /
@@ -40,11 +39,13 @@ ViewerTest::ViewerTest() : app(options()) {
     std::filesystem::create_directories(dataDir);
     engine::fs::setPersistentDataPath(dataDir);
     engine::Screen::setSize(SCREEN_W, SCREEN_H);
-    engine::Input::install(app);
-    app::registerViewerComponents(engine::ComponentRegistry::get());
+    app.add<engine::InputSystem>();
+    app.add<engine::ComponentRegistry>(engine::ComponentRegistry::declared());
+    app.add<engine::ArchiveCache>(dataDir / "ArchiveCache");
 
     scene = app.scenes().createScene("Main");
     Node* services = Node::create("Services");
+    surroundings = services->addComponent<TestSurroundings>();
     loader = services->addComponent<app::AssetBundleAPI>();
     data = services->addComponent<app::DataHandler>();
 
@@ -74,9 +75,6 @@ ViewerTest::ViewerTest() : app(options()) {
 
 ViewerTest::~ViewerTest() {
     app.scenes().unloadAll();
-    engine::Input::uninstall();
-    engine::Input::reset();
-    app::ViewerHost::reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
 }
@@ -85,6 +83,15 @@ void ViewerTest::settle() {
     for (int i = 0; i < 200 && (orbit->IsLerping() || orbit->startedLerping); ++i) {
         app.runFrame();
     }
+}
+
+void ViewerTest::goIdle() {
+    const float idleTime = input->idleTime;
+    input->idleTime = 0.0f;
+    input->SetIdleMode(true);
+    app.runFrame();
+    input->idleTime = idleTime;
+    EXPECT_TRUE(input->idle);
 }
 
 float ViewerTest::cameraDistance() const {

@@ -5,7 +5,8 @@
 // loader they use. Frames are 25 ms long on a 1000 x 800 screen, so 0.5 s is 20 frames.
 
 #include "app/content/AssetBundleAPI.h"
-#include "app/startup/DataHandler.h"
+#include "app/content/DataHandler.h"
+#include "app/scenes/MainSurroundings.h"
 #include "app/viewer/CameraManager.h"
 #include "app/viewer/CameraOrbit.h"
 #include "app/viewer/InputManager.h"
@@ -20,6 +21,25 @@
 
 namespace viewertest {
 
+// The main scene's surroundings (the slide panel), with the answers of the screens that are still to come
+// set by the test: a side menu, another screen, the phone layout, the product view's 3D switch, an AR camera.
+class TestSurroundings : public app::MainSurroundings {
+public:
+    bool sideMenuOpen = false;
+    bool productScreen = true;
+    bool phone = false;
+    int orbitViewSelections = 0;
+    engine::Camera* ar = nullptr;
+
+    [[nodiscard]] bool viewerCovered() const override {
+        return MainSurroundings::viewerCovered() || sideMenuOpen || !productScreen;
+    }
+    [[nodiscard]] bool productScreenShown() const override { return productScreen; }
+    [[nodiscard]] bool mobileLayout() const override { return phone; }
+    void selectOrbitView() override { ++orbitViewSelections; }
+    [[nodiscard]] engine::Camera* arCamera() const override { return ar; }
+};
+
 inline constexpr float FRAME = 0.025f;
 inline constexpr int SCREEN_W = 1000;
 inline constexpr int SCREEN_H = 800;
@@ -31,6 +51,7 @@ protected:
 
     engine::Application app;
     std::filesystem::path dataDir;
+    TestSurroundings* surroundings = nullptr;
     engine::Scene* scene = nullptr;
     engine::Node* pivot = nullptr;
     engine::Camera* camera = nullptr;
@@ -47,6 +68,8 @@ protected:
     void seconds(float s) { app.runFrames(static_cast<int>(s / FRAME + 0.5f)); }
     // Runs frames until the orbit camera's transition has ended.
     void settle();
+    // Lets the gesture input's idle timer run out at once, so that the viewer goes idle in this frame.
+    void goIdle();
     // The camera's distance from the pivot plus centre, as placed.
     [[nodiscard]] float cameraDistance() const;
 };

@@ -27,7 +27,7 @@ protected:
 } // namespace
 
 TEST_F(SpinnersAndLabelsTest, ZoomLabelShowsTheRoundedPercentageAndFadesOut) {
-    Event<float> scale;
+    engine::Signal<float> scale;
     RectTransform* rt = rect(canvasNode, "Zoom", {100, 40});
     auto* group = rt->node().addComponent<CanvasGroup>();
     auto* text = rt->node().addComponent<ui::Text>();
@@ -94,7 +94,7 @@ TEST_F(SpinnersAndLabelsTest, LookingSpinnerLocksIdleWhileSpinning) {
     Node* ring0 = Node::create("Ring0", spinnerNode);
     Node* ring1 = Node::create("Ring1", spinnerNode);
     auto* spinner = spinnerNode->addComponent<app::LookingSpinner>();
-    Event<bool> cameraMode;
+    engine::Signal<bool> cameraMode;
     std::optional<bool> idleAllowed;
     spinner->rotatingObjects = {ring0, ring1};
     spinner->idleModeSlider = idleSwitch;
@@ -153,6 +153,6 @@ TEST_F(SpinnersAndLabelsTest, ZoomLabelFollowsThePinchScaleOfTheSceneByDefault) 
     zoom->textField = rt->node().addComponent<ui::Text>();
     zoom->group = rt->node().addComponent<CanvasGroup>();
     rt->node().setActive(true);
-    pinch->OnScaleUpdate.raise(1.5f);
+    pinch->ScrollScale(0.5f); // from 1 to 1.5
     EXPECT_EQ(zoom->textField->text, "150 %");
 }

@@ -1,6 +1,6 @@
 #include "app/widgets/UIInstructionWrapper.h"
 
-#include "app/startup/DeviceInfo.h"
+#include "app/shared/DeviceInfo.h"
 #include "engine/ui/Text.h"
 #include "tests/app/widgets/WidgetFixture.h"
 

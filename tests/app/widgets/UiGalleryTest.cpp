@@ -33,7 +33,8 @@ TEST(UiGallery, RendersEveryWidgetHeadless) {
     Application app;
     Screen::setSize(1280, 720);
     {
-        Renderer renderer(ctx.value().get());
+        Renderer& renderer = app.add<Renderer>(ctx.value().get());
+        app.add<ui::UISystem>();
         Scene* scene = app.scenes().createScene("Gallery");
         app::buildUiGallery(*scene);
         std::string dir = std::string(SHOWCASE_BINARY_DIR) + "/screenshots";
@@ -75,7 +76,7 @@ TEST(UiGallery, RendersEveryWidgetHeadless) {
                 ui::UIInputFrame f;
                 f.screenSize = {1280, 720};
                 f.pointers.push_back({0, p, down, !down, down});
-                ui::UISystem::current()->events().process(f);
+                app.ui().events().process(f);
             }
         };
         tap({142, 531});
@@ -89,7 +90,6 @@ TEST(UiGallery, RendersEveryWidgetHeadless) {
         tap({640 + 230 - 90, 360 + 110 - 40});
         app.runFrames(30);
         EXPECT_FALSE(error->activeInHierarchy());
-        ui::UISystem::uninstall();
     }
     EXPECT_FALSE(log.contains(LogLevel::Error, "")) << "errors while building or running the gallery";
     app.scenes().unloadAll();

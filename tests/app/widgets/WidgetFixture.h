@@ -3,7 +3,7 @@
 // A live scene with the shared curves, one 800 x 600 overlay canvas, an event system fed by hand, and
 // helpers to build rectangles and to run frames of 1/60 s.
 
-#include "app/widgets/AnimationCurveManager.h"
+#include "app/shared/AnimationCurveManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"

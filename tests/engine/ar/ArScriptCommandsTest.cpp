@@ -2,6 +2,7 @@
 
 #include "ArFixture.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptRunner.h"
 
 #include <memory>
@@ -15,11 +16,8 @@ using Kind = PlaneNotice::Kind;
 
 class ArScript : public ArTest {
 protected:
-    void SetUp() override { Input::install(app); }
-    void TearDown() override {
-        runner.reset();
-        Input::uninstall();
-    }
+    void SetUp() override { app.add<InputSystem>(); }
+    void TearDown() override { runner.reset(); }
 
     int run(const std::string& text) {
         auto script = Script::parse(text, "ar");

@@ -1,5 +1,6 @@
 #include "ArFixture.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 
 using namespace engine;
 using namespace engine::test;
@@ -9,12 +10,11 @@ namespace {
 class DeviceControls : public ArTest {
 protected:
     void SetUp() override {
-        Input::install(app);
+        app.add<InputSystem>();
         world.start();
         ASSERT_TRUE(runUntil([&] { return world.ar.tracking(); }));
         world.ar.device.set({0, 1.4f, 0}, 0.0f, 30.0f);
     }
-    void TearDown() override { Input::uninstall(); }
 
     void hold(Key key, int frames) {
         Input::key(key, true);

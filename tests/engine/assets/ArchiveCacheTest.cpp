@@ -121,6 +121,22 @@ TEST_F(ArchiveCacheTest, RemoteLoadDownloadsOnceAndReportsProgress) {
     EXPECT_EQ(server.hits("/a/Dish.glb"), 1) << "a cached version is never downloaded again";
 }
 
+// The bytes reach their place once: a download streams into the entry's folder and becomes the entry, a
+// local file becomes the entry as another name of the same file.
+TEST_F(ArchiveCacheTest, ArchivesBecomeEntriesWithoutASecondWrite) {
+    const std::string bytes = archiveBytes("Mast");
+    server.route("/Mast.glb", answer(bytes));
+    ASSERT_EQ(finish(cache.load(server.url("/Mast.glb"), 1))->error(), "");
+    const auto remoteEntry = root / "cache" / "Mast" / "1.glb";
+    EXPECT_EQ(engine::fs::readAll(remoteEntry).value(), bytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(remoteEntry.parent_path()), {}), 1)
+        << "nothing but the entry is left of the download";
+
+    const std::string source = writeSource("Dome.glb", archiveBytes("Dome"));
+    ASSERT_EQ(finish(cache.load(source, 2))->error(), "");
+    EXPECT_TRUE(std::filesystem::equivalent(source, root / "cache" / "Dome" / "2.glb"));
+}
+
 TEST_F(ArchiveCacheTest, RemoteFailuresEndWithATextAndStoreNothing) {
     server.route("/garbage.glb", answer(std::string(5000, 'x')));
     auto dropped = answer(archiveBytes("X"));

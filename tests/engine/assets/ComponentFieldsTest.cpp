@@ -1,4 +1,5 @@
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ComponentFields.h"
+
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// Sections: the assets and their hierarchy; meshes and materials; archive components and their fields;
+// unloading; broken and oversized files.
+
 #include "engine/assets/ModelArchive.h"
 
 #include "engine/assets/ComponentRegistry.h"
@@ -30,6 +33,9 @@ struct Probe : engine::Behaviour<Probe> {
     Probe* peer = nullptr;
     std::vector<Node*> chain;
 };
+
+// Archives whose extras name no component the test registered.
+const ComponentRegistry noComponents;
 
 ComponentRegistry probeRegistry() {
     ComponentRegistry registry;
@@ -92,7 +98,7 @@ TEST(ModelArchive, AssetsAreTheSceneRootsInOrderWithTheirHierarchy) {
     auto archive = open(sampleArchive(json::array()));
     ASSERT_TRUE(archive);
     EXPECT_EQ(archive->assetNames(), (std::vector<std::string>{"Antenna", "Stand"}));
-    Node* t = archive->loadAsset("Antenna");
+    Node* t = archive->loadAsset("Antenna", noComponents);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->parent(), nullptr);
     EXPECT_EQ(t->transform.localPosition(), engine::Vec3(1, 2, 3));
@@ -101,19 +107,19 @@ TEST(ModelArchive, AssetsAreTheSceneRootsInOrderWithTheirHierarchy) {
     ASSERT_NE(arm, nullptr);
     EXPECT_EQ(arm->transform.localPosition(), engine::Vec3(0, 1, 0));
     EXPECT_NEAR(engine::math::eulerAngles(t->find("Base")->transform.localRotation()).y, 90.0f, 0.01f);
-    EXPECT_EQ(archive->loadAsset("Antenna"), t) << "a template is built once";
-    Node* stand = archive->loadAsset("Stand");
+    EXPECT_EQ(archive->loadAsset("Antenna", noComponents), t) << "a template is built once";
+    Node* stand = archive->loadAsset("Stand", noComponents);
     ASSERT_NE(stand, nullptr);
     EXPECT_TRUE(engine::math::approxEqual(stand->transform.localPosition(), engine::Vec3(5, 6, 7)));
     EXPECT_TRUE(engine::math::approxEqual(stand->transform.transformDirection(engine::Vec3(1, 0, 0)),
                                           engine::Vec3(0, 1, 0)));
-    EXPECT_EQ(archive->loadAsset("Missing"), nullptr);
+    EXPECT_EQ(archive->loadAsset("Missing", noComponents), nullptr);
 }
 
 TEST(ModelArchive, MeshesAndMaterialsCarryTheArchiveData) {
     auto archive = open(sampleArchive(json::array()));
     ASSERT_TRUE(archive);
-    auto* renderer = archive->loadAsset("Antenna")->getComponent<engine::MeshRenderer>();
+    auto* renderer = archive->loadAsset("Antenna", noComponents)->getComponent<engine::MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
     const auto& mesh = *renderer->mesh;
     EXPECT_EQ(mesh.positions.size(), 4U);
@@ -194,12 +200,12 @@ TEST(ModelArchive, UnknownTypesFieldsAndWrongKindsAreLoggedAndSkipped) {
 TEST(ModelArchive, UnloadDropsTemplatesAndRefusesLaterLoads) {
     auto archive = open(sampleArchive(json::array()));
     ASSERT_TRUE(archive);
-    Node* t = archive->loadAsset("Antenna");
+    Node* t = archive->loadAsset("Antenna", noComponents);
     std::weak_ptr<const engine::MeshData> mesh = t->getComponent<engine::MeshRenderer>()->mesh;
     auto copy = Node::cloneDetached(*t);
     archive->unload();
     EXPECT_FALSE(archive->loaded());
-    EXPECT_EQ(archive->loadAsset("Antenna"), nullptr);
+    EXPECT_EQ(archive->loadAsset("Antenna", noComponents), nullptr);
     EXPECT_FALSE(mesh.expired()) << "a copy keeps the mesh it shares";
     copy.reset();
     EXPECT_TRUE(mesh.expired()) << "nothing else holds the archive's mesh";

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-using engine::Event;
+using engine::Signal;
+
+template <class... A> using Event = Signal<A...>;
 
 namespace {
 
@@ -113,6 +115,30 @@ TEST(Event, ScopedConnectionDisconnectsOnDestructionAndSurvivesTheEvent) {
     engine::ScopedConnection outlives = e->connect([&] { ++calls; });
     e.reset();
     EXPECT_FALSE(outlives.connected());
+}
+
+namespace {
+// An owner of a public event, and the check that nobody else may raise it.
+struct Owner {
+    engine::Event<Owner, int> changed;
+    void change(int v) { changed.raise(v); }
+};
+template <class E>
+concept Raisable = requires(E& e) {
+    e.raise(1);
+};
+} // namespace
+
+TEST(Event, OnlyTheOwnerRaisesItsEventWhileEveryoneSubscribes) {
+    static_assert(!Raisable<engine::Event<Owner, int>>, "an owner's event is raised by its owner only");
+    static_assert(Raisable<engine::Signal<int>>);
+    Owner owner;
+    engine::Sink<int>& view = owner.changed;
+    std::vector<int> heard;
+    engine::ScopedConnection c = view.connect([&](int v) { heard.push_back(v); });
+    owner.change(4);
+    EXPECT_EQ(heard, std::vector<int>{4});
+    EXPECT_FALSE(view.empty());
 }
 
 TEST(Event, CopiedEventHasNoListeners) {

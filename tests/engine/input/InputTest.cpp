@@ -1,6 +1,11 @@
+// Sections: button and key edges; touches and their phases; touch-to-mouse simulation; the wheel and text;
+// sensors (shake, tilt, compass); device orientation and auto-rotation; key names.
+
 #include "engine/input/Input.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/SystemInfo.h"
+#include "engine/input/InputSystem.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -9,10 +14,11 @@ using namespace engine;
 
 namespace {
 
+// An application with only its input; the facade acts on it, and the tests poll by hand.
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::reset(); }
-    void TearDown() override { Input::reset(); }
+    Application app;
+    InputSystem& input = app.add<InputSystem>();
 };
 
 // One button-like thing: how to press and release it and how to read it.
@@ -318,8 +324,8 @@ TEST_F(InputTest, TheScreenTurnsWithTheDeviceWhereAutoRotationAllows) {
         for (const auto& s : c.steps) {
             int deviceEvents = 0;
             int screenEvents = 0;
-            auto d = Input::deviceOrientationChanged().connect([&](O) { ++deviceEvents; });
-            auto sc = Input::screenOrientationChanged().connect([&](O, O) { ++screenEvents; });
+            auto d = input.deviceOrientationChanged.connect([&](O) { ++deviceEvents; });
+            auto sc = input.screenOrientationChanged.connect([&](O, O) { ++screenEvents; });
             O before = Input::screenOrientation();
             Input::setDeviceOrientation(s.device);
             Input::poll();

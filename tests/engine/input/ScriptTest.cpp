@@ -1,6 +1,10 @@
+// Sections: parsing (errors, every command, added commands, line endings); running (fingers, drags and
+// pinches, step timing, mouse steps, expectations, quitting, screenshots, added and device steps, waits).
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptRunner.h"
 
 #include <filesystem>
@@ -150,11 +154,10 @@ protected:
     // A new application for each run: a script that ended has quit the previous one.
     void fresh() {
         runner.reset();
-        Input::uninstall();
         app.reset();
         app = std::make_unique<Application>(AppOptions{});
         frames.clear();
-        Input::install(*app);
+        app->add<engine::InputSystem>();
         app->addSystem(FrameStep::InputDispatch, [this] {
             FrameInput f;
             f.touches = Input::touches();
@@ -172,16 +175,16 @@ protected:
     }
     void TearDown() override {
         runner.reset();
-        Input::uninstall();
         app.reset();
-        ScriptRunner::setScreenshotHook(nullptr);
     }
 
     // Runs the script to its end (at most limit frames); returns the exit code.
     int runScript(const std::string& text, int limit = 400) {
         auto script = Script::parse(text, "test");
         EXPECT_TRUE(script.ok()) << script.error();
-        runner = std::make_unique<ScriptRunner>(std::move(*script));
+        ScriptRunner::Options options;
+        options.screenshot = screenshots;
+        runner = std::make_unique<ScriptRunner>(std::move(*script), options);
         runner->start(*app);
         for (int i = 0; i < limit && !app->quitting(); ++i) {
             app->runFrame();
@@ -204,6 +207,8 @@ protected:
 
     std::unique_ptr<Application> app;
     std::unique_ptr<ScriptRunner> runner;
+    // What takes the runner's screenshots (none: screenshot steps fail).
+    ScriptRunner::ScreenshotHook screenshots;
     std::vector<FrameInput> frames;
 };
 
@@ -330,10 +335,10 @@ TEST_F(ScriptRun, TheRunnerQuitsTheApplicationWithItsExitCode) {
 TEST_F(ScriptRun, ScreenshotsWaitForTheRendererAndReportItsFailures) {
     std::vector<std::string> written;
     std::vector<ScriptRunner::ScreenshotDone> pending;
-    ScriptRunner::setScreenshotHook([&](const std::string& path, ScriptRunner::ScreenshotDone done) {
+    screenshots = [&](const std::string& path, ScriptRunner::ScreenshotDone done) {
         written.push_back(path);
         pending.push_back(std::move(done));
-    });
+    };
     // Finish each screenshot at the render step, as a renderer that draws the frame does.
     app->addSystem(FrameStep::Render, [&] {
         for (auto& done : pending) {

@@ -1,7 +1,9 @@
 #include "engine/input/SdlInput.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 
 #include <SDL2/SDL.h>
 #include <cstring>
@@ -16,10 +18,6 @@ class SdlInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SystemInfo::setScreenSize(800, 600);
-        Input::reset();
-    }
-    void TearDown() override {
-        SdlInput::uninstall();
         Input::reset();
     }
 
@@ -57,7 +55,11 @@ protected:
         e.tfinger.y = y;
         return e;
     }
-    static void send(const SDL_Event& e) { SdlInput::handleEvent(e); }
+    void send(const SDL_Event& e) { sdl.handleEvent(e); }
+
+    Application app;
+    InputSystem& input = app.add<InputSystem>();
+    SdlInput sdl{SdlInput::Feed::ByHand};
 };
 
 TEST_F(SdlInputTest, MousePositionsArePixelsFromTheBottomLeft) {

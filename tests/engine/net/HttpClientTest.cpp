@@ -3,9 +3,13 @@
 #include "tests/support/TestHttpsServer.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
-#include <ostream>
+#include <iterator>
 #include <optional>
+#include <ostream>
+#include <unistd.h>
 
 using engine::HttpClient;
 using engine::HttpOutcome;
@@ -58,7 +62,9 @@ struct OutcomeCase {
 };
 
 // Test lists show the case's name, not its bytes.
-void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HttpClientOutcome : public HttpClientTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
@@ -196,6 +202,45 @@ TEST_F(HttpClientTest, DownloadLimitStopsTheTransfer) {
     EXPECT_NE(r.errorText.find("limit"), std::string::npos);
     request.maxBytes = 5000;
     EXPECT_EQ(fetch(request).body.size(), 5000U);
+}
+
+// A body saved to a file replaces the file only when a successful answer arrived whole; the limit stops it
+// while it streams, and nothing is held in the response.
+TEST_F(HttpClientTest, SavedBodyReplacesItsFileOnlyAfterASuccessfulAnswer) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("http-save-" + std::to_string(::getpid()) + "-" +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    server.route("/ok", reply(200, "OK", std::string(5000, 'n')));
+    server.route("/missing", reply(404, "Not Found", "no such file"));
+    struct Case {
+        const char* path;
+        std::size_t limit;
+        HttpOutcome outcome;
+        const char* stored; // the file afterwards
+    } cases[] = {
+        {"/missing", 0, HttpOutcome::Finished, "old"},
+        {"/ok", 4999, HttpOutcome::Error, "old"},
+        {"/ok", 5000, HttpOutcome::Finished, nullptr}, // the new body
+    };
+    const auto file = folder / "archive.glb";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << "old";
+        HttpRequest request;
+        request.url = server.url(c.path);
+        request.maxBytes = c.limit;
+        request.saveTo = file;
+        HttpResponse r = fetch(request);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_TRUE(r.body.empty());
+        std::ifstream in(file, std::ios::binary);
+        const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(stored, c.stored != nullptr ? std::string(c.stored) : std::string(5000, 'n'));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary left";
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(HttpClientTest, UntrustedCertificateIsATransportError) {

@@ -1,11 +1,16 @@
+// Sections: ray casts; colliders following their nodes; rigid bodies on springs; instantiated joints; pointer
+// press and release on colliders through the cameras.
+
 #include "engine/physics/Physics.h"
 
 #include "engine/assets/MeshRenderer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PointerPressHandler.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -24,12 +29,8 @@ namespace {
 class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::install(app);
-        Physics::install(app);
-    }
-    void TearDown() override {
-        Physics::uninstall();
-        Input::uninstall();
+        app.add<engine::InputSystem>();
+        app.add<engine::PhysicsSystem>();
     }
 
     Node* node(const std::string& name, Vec3 position, Node* parent = nullptr) {

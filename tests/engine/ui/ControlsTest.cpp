@@ -126,14 +126,22 @@ TEST_F(ControlsTest, InputFieldTakesTypedTextWhileFocused) {
     EXPECT_EQ(changes.size(), 5U);
 }
 
+namespace {
+// A control of its own: the one that may raise its notification.
+struct Counter {
+    ControlEvent<Counter, int> changed;
+    void set(int v) { changed.raise(v); }
+};
+} // namespace
+
 TEST(ControlEvent, RemoveAllKeepsTheSceneBindings) {
-    ControlEvent<int> e;
+    Counter counter;
     std::vector<std::string> calls;
-    e.add([&](int) { calls.emplace_back("runtime"); });
-    e.bind([&](int) { calls.emplace_back("scene"); });
-    e.raise(1);
-    e.removeAll();
-    e.raise(2);
+    counter.changed.add([&](int) { calls.emplace_back("runtime"); });
+    counter.changed.bind([&](int) { calls.emplace_back("scene"); });
+    counter.set(1);
+    counter.changed.removeAll();
+    counter.set(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"scene", "runtime", "scene"}));
 }
 

@@ -24,8 +24,8 @@ TEST_F(UIRendererTest, OverlayCanvasIsDrawnOverTheSceneInSiblingOrder) {
         GTEST_SKIP() << "no EGL: " << ctx.error();
     }
     Screen::setSize(800, 600);
-    Renderer renderer(ctx.value().get());
-    UISystem::install(app);
+    Renderer& renderer = app.add<Renderer>(ctx.value().get());
+    app.add<UISystem>();
     ui::Image* red = image(canvasNode, "Red", {200, 200}, {-100, 0});
     red->color = {1, 0, 0, 1};
     ui::Image* blue = image(canvasNode, "Blue", {200, 200}, {0, 0});
@@ -54,7 +54,6 @@ TEST_F(UIRendererTest, OverlayCanvasIsDrawnOverTheSceneInSiblingOrder) {
         }
     }
     EXPECT_GT(bright, 50);
-    UISystem::uninstall();
 }
 
 TEST_F(UIRendererTest, CameraAndWorldCanvasesAreDrawnAndHitThroughTheirCamera) {
@@ -63,8 +62,8 @@ TEST_F(UIRendererTest, CameraAndWorldCanvasesAreDrawnAndHitThroughTheirCamera) {
         GTEST_SKIP() << "no EGL: " << ctx.error();
     }
     Screen::setSize(800, 600);
-    Renderer renderer(ctx.value().get());
-    UISystem::install(app);
+    Renderer& renderer = app.add<Renderer>(ctx.value().get());
+    app.add<UISystem>();
     canvasNode->setActive(false);
     Node* camNode = Node::create("Camera");
     auto* cam = camNode->addComponent<Camera>();
@@ -108,5 +107,4 @@ TEST_F(UIRendererTest, CameraAndWorldCanvasesAreDrawnAndHitThroughTheirCamera) {
     camNode->setActive(false);
     app.runFrame();
     EXPECT_EQ(events.raycast({400, 300}, SCREEN), nullptr);
-    UISystem::uninstall();
 }

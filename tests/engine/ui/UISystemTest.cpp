@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -17,12 +18,8 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         Screen::setSize(800, 600);
-        Input::install(app);
-        UISystem::install(app);
-    }
-    void TearDown() override {
-        UISystem::uninstall();
-        Input::uninstall();
+        app.add<InputSystem>();
+        app.add<UISystem>();
     }
 };
 
@@ -38,12 +35,12 @@ TEST_F(UISystemTest, ATouchClicksOnceThoughItAlsoDrivesTheMouse) {
     Input::touchUp(0, {400, 300});
     app.runFrames(2);
     EXPECT_EQ(clicks, 1);
-    EXPECT_FALSE(UISystem::current()->events().isPointerOverUI(0)) << "the finger is gone";
+    EXPECT_FALSE(app.ui().events().isPointerOverUI(0)) << "the finger is gone";
 
     Input::mouseMove({400, 300});
     Input::mouseButton(mouse::PRIMARY, true);
     app.runFrame();
-    EXPECT_TRUE(UISystem::current()->events().isPointerOverUI(-1));
+    EXPECT_TRUE(app.ui().events().isPointerOverUI(-1));
     Input::mouseButton(mouse::PRIMARY, false);
     app.runFrame();
     EXPECT_EQ(clicks, 2);

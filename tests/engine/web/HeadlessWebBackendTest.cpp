@@ -370,7 +370,8 @@ protected:
         http.caFile = server.caFile();
         http.idleWaitSeconds = 0.005;
         client.configure(http);
-        client.attach(app);
+        // The page server's client is polled by the frame loop, as an application's own would be.
+        app.addSystem(FrameStep::PlatformCallbacks, [this] { client.poll(); });
     }
     static WebSettings serverSettings(const test::TestHttpsServer& server) {
         WebSettings s = portalSettings();

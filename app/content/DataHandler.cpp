@@ -1,0 +1,404 @@
+// Sections: records (folders, record files, loading and sorting, totals, clean-up), then pictures (the
+// download phase, saving, the apply phase, decoding, deletion).
+
+#include "app/content/DataHandler.h"
+
+#include "app/content/AssetBundleAPI.h"
+#include "app/shared/DeviceInfo.h"
+#include "app/shared/EventManager.h"
+#include "engine/assets/ImageCodec.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+
+#include <algorithm>
+#include <cctype>
+#include <locale>
+
+namespace app {
+namespace {
+
+using engine::Log;
+namespace fs = engine::fs;
+
+// Without a usable user locale (C, POSIX), a root-like order: letters compare without case first, and only
+// names equal but for case put lower case first, so b, A and a sort as a, A, b.
+int rootLikeCompare(const std::string& a, const std::string& b) {
+    auto fold = [](unsigned char c) { return static_cast<unsigned char>(std::tolower(c)); };
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char x = fold(static_cast<unsigned char>(a[i]));
+        unsigned char y = fold(static_cast<unsigned char>(b[i]));
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    if (a.size() != b.size()) {
+        return a.size() < b.size() ? -1 : 1;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) {
+            return std::islower(static_cast<unsigned char>(a[i])) != 0 ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+const std::collate<char>* userCollation() {
+    static const std::locale locale = [] {
+        try {
+            std::locale user("");
+            std::string name = user.name();
+            if (name != "C" && name != "POSIX" && name.rfind("C.", 0) != 0) {
+                return user;
+            }
+        } catch (const std::exception&) {
+        }
+        return std::locale::classic();
+    }();
+    if (locale == std::locale::classic()) {
+        return nullptr;
+    }
+    return &std::use_facet<std::collate<char>>(locale);
+}
+
+fs::Path picturePath(const char* folder, const std::string& assetName) {
+    return DataHandler::folder(folder) / (assetName + ".png");
+}
+
+} // namespace
+
+// ---- records ---------------------------------------------------------------------------------------------
+
+fs::Path DataHandler::folder(const char* name) {
+    return fs::persistentDataPath() / name;
+}
+
+fs::Path DataHandler::recordPath(const std::string& sku) {
+    return folder(modelDataFolder) / (sku + ".dat");
+}
+
+bool DataHandler::collateLess(const std::string& a, const std::string& b) {
+    if (const auto* c = userCollation()) {
+        return c->compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size()) < 0;
+    }
+    return rootLikeCompare(a, b) < 0;
+}
+
+void DataHandler::Initialize() {
+    for (const char* name : {modelDataFolder, picturesFolder, pictures512Folder, assetsFolder}) {
+        if (auto made = fs::createFolder(folder(name)); !made) {
+            Log::warning(made.error());
+        }
+    }
+    // Reassigning the connection drops an earlier one, so a second Initialize does not subscribe twice.
+    if (AssetBundleAPI* archives = AssetBundleAPI::Instance()) {
+        mArchiveLoaded = archives->OnAssetBundleDownloadCompleted.connect(
+            [this](ModelInfo& record, int bytes, bool now, engine::ModelArchive&) {
+                UpdateModelData(record, bytes, now);
+            });
+    }
+}
+
+void DataHandler::SaveModelData(const ModelInfo& modelInfo) {
+    if (!fs::isPlainFileName(modelInfo.sku)) {
+        Log::warning("Model record not written: the SKU \"" + modelInfo.sku + "\" is not a plain file name");
+        return;
+    }
+    // A sync rewrites every known record; one that did not change keeps its file (a durable write each is
+    // what makes a large catalogue slow to sync).
+    const fs::Path path = recordPath(modelInfo.sku);
+    const std::string bytes = modelInfo.serialize();
+    if (auto current = fs::readAll(path); current && *current == bytes) {
+        return;
+    }
+    auto written = mRecordBatch ? fs::writeReplacing(path, bytes) : fs::writeAtomic(path, bytes);
+    if (!written) {
+        Log::warning("Model record not written: " + written.error());
+    }
+}
+
+void DataHandler::endRecordBatch() {
+    if (mRecordBatch) {
+        mRecordBatch = false;
+        if (auto synced = fs::syncFileSystem(folder(modelDataFolder)); !synced) {
+            Log::warning(synced.error());
+        }
+    }
+}
+
+void DataHandler::UpdateModelData(ModelInfo& modelInfo, int newSize, bool updateNow) {
+    modelInfo.size = newSize;
+    SaveModelData(modelInfo);
+    // The reload replaces modelData, which modelInfo may belong to; it is not touched afterwards.
+    if (updateNow) {
+        GetDataFromXML(false);
+    }
+}
+
+std::optional<ModelInfo> DataHandler::GetLocalModelData(const std::string& path) {
+    auto bytes = fs::readAll(path);
+    auto record = bytes ? ModelInfo::deserialize(*bytes) : engine::Result<ModelInfo>::failure(bytes.error());
+    if (!record) {
+        Log::warning("Model record " + path + " cannot be read and is skipped: " + record.error());
+        return std::nullopt;
+    }
+    modelData.push_back(*record);
+    return *record;
+}
+
+std::optional<ModelInfo> DataHandler::LoadModelRecord(const std::string& sku) {
+    const fs::Path path = recordPath(sku);
+    if (!fs::isPlainFileName(sku) || !fs::fileExists(path)) {
+        return std::nullopt;
+    }
+    return GetLocalModelData(path.string());
+}
+
+void DataHandler::DeleteRecordsExcept(const std::unordered_set<std::string>& skus) {
+    const std::string extension = ".dat";
+    for (const fs::Path& file : fs::listFiles(folder(modelDataFolder), "*" + extension)) {
+        // The name as the feed's SKU: the file name without its extension, trimmed.
+        std::string name = file.filename().string();
+        name.erase(name.size() - extension.size());
+        const auto first = name.find_first_not_of(" \t\r\n\v\f");
+        const auto last = name.find_last_not_of(" \t\r\n\v\f");
+        name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+        if (skus.count(name) == 0) {
+            Log::warning("Model (sku): " + name + " no longer exist on server. Local data deleted");
+            (void)fs::deleteFile(file);
+        }
+    }
+}
+
+void DataHandler::GetDataFromXML(bool cleanStartup) {
+    (void)cleanStartup;
+    modelData.clear();
+    auto files = fs::listFiles(folder(modelDataFolder), "*.dat");
+    if (files.empty()) {
+        EventManager::SendDataEvent(EventType::Data, EventStatus::Response, false, "");
+    }
+    for (const auto& file : files) {
+        EventManager::LoadingModelData(0);
+        GetLocalModelData(file.string());
+    }
+    SortModelDataAlphabetically();
+    if (savePictureData) {
+        savePictureData = false;
+        imageCounter = 0;
+        ChosenPictureFolder =
+            DeviceInfo::Memory == DeviceMemory::highMemoryDevice ? picturesFolder : pictures512Folder;
+        InitiateIterativeImageDownloader();
+    } else {
+        EventManager::SendDataEvent(EventType::Data, EventStatus::Response, true, "");
+    }
+}
+
+void DataHandler::SortModelDataAlphabetically() {
+    std::stable_sort(modelData.begin(), modelData.end(), [](const ModelInfo& a, const ModelInfo& b) {
+        return collateLess(a.assetName, b.assetName);
+    });
+}
+
+void DataHandler::ClearModelData() {
+    for (const auto& file : fs::listFiles(folder(modelDataFolder), "*.dat")) {
+        (void)fs::deleteFile(file);
+    }
+}
+
+float DataHandler::GetTotalAssetSize() const {
+    long long sum = 0;
+    for (const auto& m : modelData) {
+        sum += m.size;
+    }
+    return sum > 0 ? static_cast<float>(static_cast<double>(sum) / 1000000.0) : 0.0f;
+}
+
+void DataHandler::DeleteCachedDataInformation() {
+    for (auto& record : modelData) {
+        if (record.size > 0) {
+            UpdateModelData(record, 0, false);
+        }
+    }
+}
+
+engine::Routine DataHandler::CleanupLocalData() {
+    // Lists live in named locals: temporaries of a range-for do not reliably survive a suspension.
+    const std::vector<fs::Path> records = fs::listFiles(folder(modelDataFolder), "*.dat");
+    for (const fs::Path& file : records) {
+        (void)fs::deleteFile(file);
+        co_await engine::NextFrame{};
+    }
+    std::vector<fs::Path> pictures = fs::listFiles(folder(picturesFolder), "*.png");
+    const std::vector<fs::Path> smallPictures = fs::listFiles(folder(pictures512Folder), "*.png");
+    pictures.insert(pictures.end(), smallPictures.begin(), smallPictures.end());
+    for (const fs::Path& file : pictures) {
+        // A file that cannot be deleted would make the wait below last for ever.
+        if (auto deleted = fs::deleteFile(file); !deleted) {
+            Log::warning(deleted.error());
+            continue;
+        }
+        // A pointer capture: GCC 12 mishandles co_await temporaries whose lambdas own heap objects.
+        const fs::Path* gone = &file;
+        co_await engine::Until{[gone] { return !fs::fileExists(*gone); }};
+    }
+    const fs::Path feed = fs::persistentDataPath() / "xmldata.xml";
+    if (fs::fileExists(feed)) {
+        (void)fs::deleteFile(feed);
+        co_await engine::NextFrame{};
+    }
+}
+
+// ---- pictures --------------------------------------------------------------------------------------------
+
+void DataHandler::InitiateIterativeImageDownloader() {
+    // Pictures already on the device complete at once; a loop instead of recursion keeps a large catalogue
+    // from growing the stack.
+    for (;;) {
+        bool compress = DeviceInfo::Memory != DeviceMemory::highMemoryDevice;
+        if (imageCounter < 0 || static_cast<std::size_t>(imageCounter) >= modelData.size()) {
+            startRoutine(ApplyDownloadedPictures(compress));
+            return;
+        }
+        auto pending = std::make_shared<int>(0); // 0 running, 1 completed inside the call, 2 went async
+        // Download callbacks may arrive after the component is gone.
+        const engine::Weak<DataHandler> self(this);
+        std::string assetName = modelData[static_cast<std::size_t>(imageCounter)].assetName;
+        HttpImageRequest(modelData[static_cast<std::size_t>(imageCounter)], compress,
+                         [this, self, pending, assetName, compress](bool success, const std::string& data) {
+                             if (!self) {
+                                 return;
+                             }
+                             pictureDone(success, data, assetName, compress);
+                             if (*pending == 2) {
+                                 InitiateIterativeImageDownloader();
+                             } else {
+                                 *pending = 1;
+                             }
+                         });
+        if (*pending != 1) {
+            *pending = 2;
+            return;
+        }
+    }
+}
+
+void DataHandler::pictureDone(bool success, const std::string& data, const std::string& assetName,
+                              bool compress) {
+    EventManager::LoadingImageData(imageCounter, 0, assetName);
+    if (success) {
+        SaveImage(assetName, data, compress);
+    }
+    ++imageCounter;
+}
+
+void DataHandler::HttpImageRequest(const ModelInfo& modelInfo, bool compressImage,
+                                   std::function<void(bool, const std::string&)> OnFinished) {
+    std::string address = modelInfo.picturePath + (compressImage ? compressImage512x512 : "");
+    if (!fs::isPlainFileName(modelInfo.assetName)) {
+        Log::warning("Picture skipped: the name \"" + modelInfo.assetName + "\" is not a plain file name");
+        OnFinished(false, {});
+        return;
+    }
+    if (fs::fileExists(picturePath(ChosenPictureFolder.c_str(), modelInfo.assetName))) {
+        OnFinished(false, {});
+        return;
+    }
+    if (modelInfo.picturePath.empty()) {
+        Log::warning("Picture URL for " + modelInfo.assetName + " does not exist.");
+        OnFinished(false, {});
+        return;
+    }
+    engine::HttpRequest request;
+    request.url = address;
+    request.timeoutSeconds = PICTURE_TIMEOUT;
+    request.maxBytes = 64U * 1024U * 1024U;
+    app().http().get(std::move(request), [OnFinished = std::move(OnFinished)](const engine::HttpResponse& r) {
+        if (r.outcome == engine::HttpOutcome::TimedOut) {
+            Log::warning("Server Error: Server not responding");
+        } else if (r.outcome == engine::HttpOutcome::Error) {
+            Log::warning("Server Error: " + r.statusText);
+        }
+        if (r.finished()) {
+            OnFinished(r.success(), r.body);
+        } else {
+            OnFinished(false, {});
+        }
+    });
+}
+
+void DataHandler::SaveImage(const std::string& imageName, const std::string& imageData, bool compress) {
+    if (!fs::isPlainFileName(imageName)) {
+        return;
+    }
+    if (imageData.size() < static_cast<std::size_t>(MIN_PICTURE_BYTES)) {
+        Log::warning(
+            "Picture size is very small. Ignoring the file for now. Please check if the uploaded image is "
+            "correct");
+        return;
+    }
+    auto path = picturePath(compress ? pictures512Folder : picturesFolder, imageName);
+    if (auto written = fs::writeAtomic(path, imageData); !written) {
+        Log::warning("Picture not written: " + written.error());
+    }
+}
+
+engine::Routine DataHandler::ApplyDownloadedPictures(bool compressImages) {
+    const std::string pictureFolder = compressImages ? pictures512Folder : picturesFolder;
+    int count = 0;
+    // Listeners of the loading event may reload the records; the pass walks the list it started with.
+    std::vector<std::pair<std::string, bool>> records;
+    for (const auto& m : modelData) {
+        records.emplace_back(m.assetName, m.picturePath.empty());
+    }
+    for (const auto& [assetName, noPicture] : records) {
+        if (pictureReferences.count(assetName) != 0 || noPicture) {
+            Log::warning("Image: " + assetName + " already exist or path is empty");
+            continue;
+        }
+        CacheTexture(assetName,
+                     fs::persistentDataPath().string() + "/" + pictureFolder + "/" + assetName + ".png");
+        EventManager::LoadingImageData(count, 0, assetName);
+        ++count;
+    }
+    EventManager::SendDataEvent(EventType::Data, EventStatus::Response, true, "");
+    CarouselActive = true;
+    co_await engine::NextFrame{};
+}
+
+void DataHandler::CacheTexture(const std::string& assetName, const std::string& assetPath) {
+    if (assetPath.empty()) {
+        return;
+    }
+    if (!fs::isPlainFileName(assetName) || !fs::fileExists(assetPath)) {
+        Log::info(assetName + " PNG File does not exist locally");
+        return;
+    }
+    auto bytes = fs::readAll(assetPath);
+    if (!bytes) {
+        Log::warning(bytes.error());
+        return;
+    }
+    auto image = engine::ImageCodec::decode(*bytes, engine::PixelLayout::Rgb);
+    if (!image) {
+        Log::warning("Picture of " + assetName + " cannot be decoded: " + image.error());
+        return;
+    }
+    if (pictureReferences.count(assetName) == 0) {
+        pictureReferences.emplace(assetName, std::make_shared<engine::Texture>(std::move(*image), assetName));
+    }
+}
+
+void DataHandler::DeletePicture(const std::string& pictureName) {
+    if (!fs::isPlainFileName(pictureName)) {
+        return;
+    }
+    for (const char* f : {picturesFolder, pictures512Folder}) {
+        auto path = picturePath(f, pictureName);
+        if (fs::fileExists(path)) {
+            (void)fs::deleteFile(path);
+        }
+    }
+}
+
+} // namespace app

@@ -1,0 +1,46 @@
+#pragma once
+
+namespace engine {
+class Application;
+class Camera;
+} // namespace engine
+
+namespace app {
+
+// What the product viewer and the simulation ask of the screens around them. The parts that know each
+// answer sit above the viewer (the slide panel and the side menu, the navigation hub, the layout manager,
+// the product view screen, the AR session), so the viewer asks through this one interface and each scene
+// publishes its implementation in the application, in one place (app/scenes). Without one, the defaults
+// below describe the viewer shown on its own: uncovered, on the product screen, in the tablet layout, with
+// no AR session.
+class ViewerSurroundings {
+public:
+    ViewerSurroundings() = default;
+    ViewerSurroundings(const ViewerSurroundings&) = default;
+    ViewerSurroundings& operator=(const ViewerSurroundings&) = default;
+    virtual ~ViewerSurroundings() = default;
+
+    // The gesture input's gate: the slide panel is out, the side menu is open, or the current screen is
+    // not the product screen.
+    [[nodiscard]] virtual bool viewerCovered() const { return false; }
+    // The current screen is the product screen (the idle timer runs only there).
+    [[nodiscard]] virtual bool productScreenShown() const { return true; }
+    // The phone layout is active.
+    [[nodiscard]] virtual bool mobileLayout() const { return false; }
+
+    // The product view's AR/3D switch turns on, which selects the 3D (orbit) view.
+    virtual void selectOrbitView() {}
+    // Asks the product view to switch to the 3D view through its AR switch; false when that switch is
+    // hidden.
+    virtual bool switchToOrbitView() { return false; }
+
+    // The AR session: started or stopped with the camera mode.
+    virtual void toggleAR(bool on) { (void)on; }
+    // Its camera; null when there is none.
+    [[nodiscard]] virtual engine::Camera* arCamera() const { return nullptr; }
+
+    // The surroundings the application's scene published, or the defaults.
+    static ViewerSurroundings& of(engine::Application& application);
+};
+
+} // namespace app

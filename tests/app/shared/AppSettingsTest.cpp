@@ -1,0 +1,45 @@
+#include "app/shared/AppSettings.h"
+
+#include "engine/net/HttpClient.h"
+#include "engine/net/Reachability.h"
+
+#include <gtest/gtest.h>
+
+using app::AppSettings;
+
+TEST(AppSettings, FileMembersOverlayTheBuiltInValues) {
+    auto s = AppSettings::fromJson(
+        R"({"feedUrl": "https://cat.test/api/satcom/products/v1?scope=onlyProductsWithModels",
+                                       "caFile": "/etc/demo.pem", "allowLocalHttp": true, "unknown": 1})");
+    ASSERT_TRUE(s) << s.error();
+    AppSettings defaults;
+    EXPECT_EQ(s->feedUrl, "https://cat.test/api/satcom/products/v1?scope=onlyProductsWithModels");
+    EXPECT_EQ(s->caFile, "/etc/demo.pem");
+    EXPECT_TRUE(s->allowLocalHttp);
+    EXPECT_EQ(s->pingUrl, defaults.pingUrl);
+    EXPECT_EQ(s->typeArchive, ".glb");
+    EXPECT_EQ(s->namespaceUri.substr(s->namespaceUri.size() - 25), "/SatcomProductCatalog.xsd");
+}
+
+TEST(AppSettings, MalformedSettingsAreRefused) {
+    for (const char* bad : {"", "[1]", "{\"feedUrl\": 3}", "{\"allowLocalHttp\": \"yes\"}",
+                            "{\"reachability\": \"maybe\"}", "{\"maxFeedBytes\": -1}"}) {
+        EXPECT_FALSE(AppSettings::fromJson(bad)) << bad;
+    }
+    EXPECT_FALSE(AppSettings::fromFile("/no/such/settings.json"));
+}
+
+TEST(AppSettings, ApplyConfiguresTheNetworkLayer) {
+    engine::HttpClient client;
+    AppSettings s;
+    s.caFile = "/tmp/ca.pem";
+    s.allowLocalHttp = true;
+    s.reachability = "unreachable";
+    s.apply(client);
+    EXPECT_EQ(client.settings().caFile, "/tmp/ca.pem");
+    EXPECT_TRUE(client.settings().allowLocalHttp);
+    EXPECT_EQ(engine::Reachability::query(), engine::NetworkReachability::NotReachable);
+    AppSettings{}.apply(client);
+    EXPECT_FALSE(engine::Reachability::override().has_value());
+    EXPECT_TRUE(client.settings().caFile.empty());
+}

@@ -233,14 +233,22 @@ void ARManager::InstantiatePlaneVisuals(engine::Vec3 position) {
 
 bool ARManager::RaycastARPlane(engine::Vec3 screenPoint, engine::Vec3& hitPoint,
                                engine::TrackableType types) {
-    if (arSessionOrigin != nullptr &&
-        arSessionOrigin->raycast({screenPoint.x, screenPoint.y}, mHits, types) && !mHits.empty()) {
-        hitPoint = mHits.front().pose.position;
-        OnRaycastHit.raise(hitPoint);
-        return true;
-    }
     hitPoint = engine::Vec3(0.0f);
-    return false;
+    if (arSessionOrigin == nullptr ||
+        !arSessionOrigin->raycast({screenPoint.x, screenPoint.y}, mHits, types)) {
+        return false;
+    }
+    // Every horizontal plane extended to infinity lies across the whole room: a table top would catch
+    // every ray before the floor does. Once there is a floor, only the floor counts.
+    const auto hit = std::find_if(mHits.begin(), mHits.end(), [this](const engine::ArRaycastHit& h) {
+        return !mCurrent || h.trackableId == mCurrent->id;
+    });
+    if (hit == mHits.end()) {
+        return false;
+    }
+    hitPoint = hit->pose.position;
+    OnRaycastHit.raise(hitPoint);
+    return true;
 }
 
 void ARManager::remapReferences(const engine::CloneMap& map) {

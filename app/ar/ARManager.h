@@ -60,8 +60,8 @@ public:
     // Starts the support check unless one has completed. A call while one runs starts a second one.
     void CheckARSupport();
     void ToggleAR(bool toggleOn);
-    // Casts from a screen point (pixels; z is ignored) against the given trackable types. On a miss the
-    // hit point is zero and the result false.
+    // Casts from a screen point (pixels; z is ignored) against the given trackable types; once a floor is
+    // chosen, against the floor only. On a miss the hit point is zero and the result false.
     bool RaycastARPlane(engine::Vec3 screenPoint, engine::Vec3& hitPoint, engine::TrackableType types);
 
     void remapReferences(const engine::CloneMap& map) override;

@@ -60,7 +60,7 @@ std::shared_ptr<engine::ui::Sprite> ARPictures::arrow() {
     static const auto sprite = engine::ui::Sprite::fromTexture(
         "AR arrow", paint("AR arrow", SIZE, [px](float u, float v) {
             // A head pointing down (tip at v = -0.9, wide at v = -0.1) under a shaft.
-            const float head = std::max(std::abs(u) - (v + 0.9f) * 0.95f, -0.1f - v);
+            const float head = std::max(std::abs(u) - (v + 0.9f) * 0.95f, v + 0.1f);
             const float headShape = std::max(head, -(v + 0.9f));
             const float shaft = std::max(std::abs(u) - 0.24f, std::max(-0.2f - v, v - 0.85f));
             return inside(std::min(headShape, shaft), px * 1.5f);

@@ -3,9 +3,14 @@
 #include "app/ar/ARManager.h"
 #include "app/ar/BlockingUIDetection.h"
 #include "app/viewer/ModelManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+
+#include <cmath>
+#include <fmt/format.h>
+#include <glm/trigonometric.hpp>
 
 namespace app {
 
@@ -130,6 +135,7 @@ void ARSatelliteModelManager::placeAt(Vec3 position) {
 
 void ARSatelliteModelManager::ResetModel(Vec3 position) {
     placeAt(position);
+    logPlacement();
 }
 
 bool ARSatelliteModelManager::MoveModel(Vec3 screenPosition) {
@@ -195,8 +201,23 @@ void ARSatelliteModelManager::update() {
     process(fingers, inAR);
     // Lifted fingers still count in their last frame; the sequence ends with it.
     if (!fingers.anyDown) {
+        if (mSequence == Sequence::Active && mUserPlaced) {
+            logPlacement();
+        }
         mSequence = Sequence::None;
     }
+}
+
+void ARSatelliteModelManager::logPlacement() const {
+    const engine::Node* model = mActiveModel.get();
+    if (model == nullptr) {
+        return;
+    }
+    const Vec3 at = model->transform.position();
+    const Vec3 ahead = model->transform.rotation() * Vec3(0.0f, 0.0f, 1.0f);
+    engine::Log::info(fmt::format("AR model at ({:.2f}, {:.2f}, {:.2f}), turned {:.0f} degrees, size {:.2f}",
+                                  at.x, at.y, at.z, glm::degrees(std::atan2(ahead.x, ahead.z)),
+                                  model->transform.lossyScale().x));
 }
 
 void ARSatelliteModelManager::process(const Fingers& fingers, bool inAR) {

@@ -77,6 +77,8 @@ private:
     void UpdateModelVisuals();
     engine::Routine WaitAbit();
     void placeAt(engine::Vec3 position);
+    // Where the model stands, how far it is turned and how big it is, for the log.
+    void logPlacement() const;
     void rememberOrbitPlacement();
     void restoreOrbitPlacement();
     [[nodiscard]] static Fingers readFingers();

@@ -24,7 +24,7 @@ public:
     engine::Node* LightARView = nullptr;
     engine::Node* shadowPlaneTemplate = nullptr;
     // How much wider than the model's footprint the shadow plane is.
-    float shadowSpread = 1.8f;
+    float shadowSpread = 2.2f;
 
     [[nodiscard]] engine::Node* shadowPlane() const { return mShadowPlane.get(); }
     [[nodiscard]] engine::Vec3 arPlanePosition() const { return mPlanePosition; }

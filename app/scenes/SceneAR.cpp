@@ -112,7 +112,7 @@ Node* shadowPlane(Node* templates) {
     auto* renderer = surface->addComponent<engine::MeshRenderer>();
     renderer->mesh = engine::Primitives::plane(1.0f);
     auto material = std::make_shared<engine::Material>("AR shadow", "AR/ShadowReceiver");
-    material->color = {0.0f, 0.0f, 0.0f, 0.75f};
+    material->color = {0.0f, 0.0f, 0.0f, 0.85f};
     renderer->setSharedMaterial(material);
     renderer->castShadows = false;
     return plane;
@@ -131,7 +131,7 @@ FloatingObject* placementIndicator(engine::Scene& scene, engine::Camera* arCamer
     group->setAlpha(0.0f);
     group->blocksRaycasts = false;
 
-    ui::RectTransform* shadow = rect(root, "Shadow", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.28f, 0.28f});
+    ui::RectTransform* shadow = rect(root, "Shadow", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.3f, 0.3f});
     shadow->node().transform.setLocalEulerAngles({90.0f, 0.0f, 0.0f});
     shadow->node().transform.setLocalPosition({0.0f, 0.004f, 0.0f});
     auto* shadowImage = shadow->node().addComponent<ui::Image>();
@@ -139,8 +139,9 @@ FloatingObject* placementIndicator(engine::Scene& scene, engine::Camera* arCamer
     shadowImage->color = {0.0f, 0.0f, 0.0f, 0.5f};
     shadowImage->raycastTarget = false;
 
-    ui::RectTransform* holder = rect(root, "ArrowHolder", {0.5f, 0.5f}, {0.0f, 0.16f}, {0.12f, 0.12f});
-    ui::RectTransform* arrow = rect(&holder->node(), "Arrow", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.12f, 0.12f});
+    // The arrow's tip hovers a few centimetres over the shadow's centre.
+    ui::RectTransform* holder = rect(root, "ArrowHolder", {0.5f, 0.5f}, {0.0f, 0.14f}, {0.2f, 0.2f});
+    ui::RectTransform* arrow = rect(&holder->node(), "Arrow", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.2f, 0.2f});
     auto* arrowImage = arrow->node().addComponent<ui::Image>();
     arrowImage->sprite = ARPictures::arrow();
     arrowImage->color = PRIMARY;
@@ -186,6 +187,10 @@ HintBox hint(Node* hints, const std::string& name, const std::string& tabletText
             ring->setAnchoredPosition({28.0f, 0.0f});
             auto* image = ring->node().addComponent<ui::Image>();
             image->sprite = ui::Sprite::ring();
+            // Three quarters of a ring, so that its turning shows.
+            image->type = ui::ImageType::Filled;
+            image->fillMethod = ui::FillMethod::Radial360;
+            image->setFillAmount(0.75f);
             image->color = PRIMARY;
             image->raycastTarget = false;
             auto* turn = ring->node().addComponent<RotateSpinner>();

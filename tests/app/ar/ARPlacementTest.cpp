@@ -68,6 +68,20 @@ TEST_F(ARPlacementTest, TheFirstTouchPlacesWhereItMeetsTheFloorAndTheDragTurns) 
     EXPECT_EQ(heard.back(), "placed");
 }
 
+// The table top is a horizontal plane as well, and extended to infinity it lies across the whole room at
+// 0.74 m: a tap must still put the model on the floor.
+TEST_F(ARPlacementTest, ATableTopFoundLaterDoesNotLiftTheModelOffTheFloor) {
+    enterARWithFloor();
+    ASSERT_TRUE(runUntil([&] { return ar->simulatedPlanes().roomPlane("table").has_value(); }));
+    frames(1);
+    ASSERT_EQ(manager->arPlanes().size(), 2u);
+    const Vec2 at{700.0f, 280.0f};
+    tap(at);
+    expectAt(*floorPoint(at), "on the floor");
+    assistant->ResetModelPosition();
+    expectAt(*floorPoint(centre()), "re-centred on the floor");
+}
+
 // The touch that switched to AR, or any touch that went down while touches were not taken, places
 // nothing for as long as it lasts; the next one does.
 TEST_F(ARPlacementTest, ATouchFromBeforeInputWasAllowedPlacesNothing) {

@@ -49,25 +49,23 @@ void UIARStatusVisualizer::start() {
     UpdateUI();
 }
 
-void UIARStatusVisualizer::setInARView(bool value) {
-    if (value != mInARView) {
-        mInARView = value;
+void UIARStatusVisualizer::setFlag(bool& flag, bool value) {
+    if (value != flag) {
+        flag = value;
         UpdateUI();
     }
+}
+
+void UIARStatusVisualizer::setInARView(bool value) {
+    setFlag(mInARView, value);
 }
 
 void UIARStatusVisualizer::setArPlaneFound(bool value) {
-    if (value != mArPlaneFound) {
-        mArPlaneFound = value;
-        UpdateUI();
-    }
+    setFlag(mArPlaneFound, value);
 }
 
 void UIARStatusVisualizer::setArModelPlaced(bool value) {
-    if (value != mArModelPlaced) {
-        mArModelPlaced = value;
-        UpdateUI();
-    }
+    setFlag(mArModelPlaced, value);
 }
 
 void UIARStatusVisualizer::SetupUI(bool isMobileLayout) {

@@ -56,6 +56,8 @@ public:
 private:
     void start() override;
     void showGroup(bool shown);
+    // A changed value is stored and shown; an unchanged one does nothing.
+    void setFlag(bool& flag, bool value);
 
     engine::ui::CanvasGroup* group = nullptr;
     ARPlacementAssistent* arModelAssist = nullptr;

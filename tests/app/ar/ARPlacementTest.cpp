@@ -287,20 +287,17 @@ TEST_F(ARPlacementTest, BackTo3DRestoresTheOrbitView) {
 
 TEST_F(ARPlacementTest, TheMouseStandsInForFingersOnTheDesktop) {
     enterARWithFloor();
-    const Vec2 at{600.0f, 280.0f};
-    Input::mouseMove(at);
-    Input::mouseButton(engine::mouse::PRIMARY, true);
-    frames(1);
-    Input::mouseButton(engine::mouse::PRIMARY, false);
-    frames(1);
-    expectAt(*floorPoint(at), "a click places");
-    const Vec2 to{350.0f, 330.0f};
-    Input::mouseMove(to);
-    Input::mouseButton(engine::mouse::MIDDLE, true);
-    frames(1);
-    Input::mouseButton(engine::mouse::MIDDLE, false);
-    frames(1);
-    expectAt(*floorPoint(to), "the middle button moves");
+    auto click = [&](int button, Vec2 at) {
+        Input::mouseMove(at);
+        Input::mouseButton(button, true);
+        frames(1);
+        Input::mouseButton(button, false);
+        frames(1);
+    };
+    click(engine::mouse::PRIMARY, {600.0f, 280.0f});
+    expectAt(*floorPoint({600.0f, 280.0f}), "a click places");
+    click(engine::mouse::MIDDLE, {350.0f, 330.0f});
+    expectAt(*floorPoint({350.0f, 330.0f}), "the middle button moves");
 }
 
 } // namespace

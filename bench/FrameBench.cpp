@@ -1,7 +1,8 @@
 // CPU time of one frame of the product view with a tracking antenna on a moving ship in a heavy sea, against
 // the 16.7 ms budget of a 60 Hz display. The scene is the app's own viewer and simulation, the model the demo
 // catalogue's ship-rig terminal placed by the model manager, tracking on and the fine aim solver holding the
-// beam. The frame loop runs headless; a second case adds drawing it offscreen and reading it back.
+// beam. The frame loop runs headless; the other cases add drawing it offscreen and reading it back, with
+// and without the studio's environment map and with each way of smoothing edges.
 
 #include "app/content/AssetBundleAPI.h"
 #include "app/content/DataHandler.h"
@@ -169,14 +170,20 @@ void TrackingOnHeavySeaFrame(benchmark::State& state) {
 BENCHMARK(TrackingOnHeavySeaFrame)->Unit(benchmark::kMicrosecond);
 
 // The same frame drawn offscreen at the screen's size and read back (Mesa's software rasteriser when no GPU
-// is present, so the drawing is CPU time too).
-void TrackingOnHeavySeaFrameRendered(benchmark::State& state) {
+// is present, so the drawing is CPU time too): with the studio's environment map or the analytic studio,
+// and with multisampling or the post-process edge smoothing (which a window on a software rasteriser gets
+// by default), or none.
+void TrackingOnHeavySeaFrameRendered(benchmark::State& state, bool environment, engine::AntiAliasing aa) {
     ProductView view;
     if (!view.failure.empty()) {
         state.SkipWithError(view.failure.c_str());
         return;
     }
-    engine::Renderer renderer;
+    engine::RendererOptions options;
+    options.antiAliasing = aa;
+    engine::Renderer renderer(nullptr, options);
+    renderer.lighting.imageBased = environment;
+    // The first frame builds the programs and the environment.
     if (auto first = renderer.capture(); !first) {
         state.SkipWithError(("no offscreen rendering: " + first.error()).c_str());
         return;
@@ -194,7 +201,18 @@ void TrackingOnHeavySeaFrameRendered(benchmark::State& state) {
            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count(), locked);
     state.counters["draw_calls"] = renderer.lastFrame().drawCalls;
 }
-BENCHMARK(TrackingOnHeavySeaFrameRendered)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TrackingOnHeavySeaFrameRendered, environment_msaa, true, engine::AntiAliasing::Multisample)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TrackingOnHeavySeaFrameRendered, analytic_msaa, false, engine::AntiAliasing::Multisample)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TrackingOnHeavySeaFrameRendered, environment_postprocess, true,
+                  engine::AntiAliasing::PostProcess)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TrackingOnHeavySeaFrameRendered, analytic_postprocess, false,
+                  engine::AntiAliasing::PostProcess)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TrackingOnHeavySeaFrameRendered, environment_no_aa, true, engine::AntiAliasing::Off)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

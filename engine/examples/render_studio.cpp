@@ -1,8 +1,10 @@
 // A small product in the studio look: a metallic dish on a pedestal under a see-through dome, a signal
-// line whose texture scrolls, a particle spray, one directional light and the soft backdrop.
+// line whose texture scrolls, a particle spray, two directional lights, the studio's environment map in
+// the metal's reflections and the soft backdrop.
 //
 //   example_render_studio [out.png]     renders one frame offscreen (no display needed) and writes it
 //   example_render_studio --window      opens a window; the camera circles the product
+//   add --analytic                      to light it with the cheaper analytic studio instead of the map
 
 #include "engine/assets/MeshRenderer.h"
 #include "engine/core/Application.h"
@@ -88,6 +90,9 @@ void buildProduct() {
     Node* dish = part(root, "Dish", sphere, steel, {0.0f, 1.25f, 0.1f}, {1.3f, 1.3f, 0.25f});
     dish->transform.setLocalEulerAngles({-25.0f, 0.0f, 0.0f});
     part(root, "Feed", sphere, paint, {0.0f, 1.45f, -0.35f}, {0.12f, 0.12f, 0.12f});
+    // A polished cap beside the pedestal, where the studio's softboxes show.
+    part(root, "Cap", sphere, standard("Chrome", {0.9f, 0.9f, 0.92f, 1.0f}, 1.0f, 0.95f),
+         {0.45f, 0.3f, -0.35f}, {0.35f, 0.35f, 0.35f});
 
     auto dome = std::make_shared<Material>("Dome", "Custom/SpecialTransparent");
     dome->color = {0.95f, 0.97f, 1.0f, 0.28f};
@@ -145,8 +150,18 @@ Camera* buildCamera() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool windowed = argc > 1 && std::strcmp(argv[1], "--window") == 0;
-    const std::string out = argc > 1 && !windowed ? argv[1] : "render_studio.png";
+    bool windowed = false;
+    bool analytic = false;
+    std::string out = "render_studio.png";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--window") == 0) {
+            windowed = true;
+        } else if (std::strcmp(argv[i], "--analytic") == 0) {
+            analytic = true;
+        } else {
+            out = argv[i];
+        }
+    }
 
     AppOptions options;
     options.mode = windowed ? RunMode::Windowed : RunMode::Headless;
@@ -166,6 +181,7 @@ int main(int argc, char** argv) {
         Screen::setSize(960, 600);
     }
     auto renderer = std::make_unique<Renderer>(context);
+    renderer->lighting.imageBased = !analytic;
     buildProduct();
     buildCamera();
 

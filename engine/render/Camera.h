@@ -27,6 +27,17 @@ struct StudioBackdrop {
     float groundShadow = 0.28f; // opacity of the contact shadow under the scene's opaque bounds
 };
 
+// How the renderer places a camera's clip planes when it draws the camera's picture.
+enum class ClipPlanes {
+    // Moved in each frame onto the depth range of the renderers the camera sees, never beyond
+    // nearClipPlane and farClipPlane, so that surfaces close together do not fight over their pixels.
+    // Only the depth buffer's use of the range changes: projectionMatrix(), worldToViewportPoint() and the
+    // rays read the planes as set.
+    FitToScene,
+    // nearClipPlane and farClipPlane as they are.
+    Fixed,
+};
+
 // A camera on a node. It renders while it is enabled and its node is active in the hierarchy, so cameras
 // are switched by activating their nodes; cameras draw in ascending depth. It looks along its node's
 // forward axis (+z); the view matrix mirrors z so that projections follow OpenGL's conventions (a code-set
@@ -48,7 +59,11 @@ public:
     // Normalised viewport rectangle (x, y, width, height) on the screen.
     Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
     StudioBackdrop backdrop;
-    // Draws the AR background for ArBackground cameras (set by the AR session); it gets the camera's view.
+    ClipPlanes clipPlanes = ClipPlanes::FitToScene;
+    // Draws the AR background for ArBackground cameras (set by the AR session). It gets the camera's view
+    // with the camera's own clip planes, not fitted ones (a room behind the model would be cut off), so the
+    // depth it writes means nothing to the scene drawn after it: a pass that depth-tests clears depth when
+    // done.
     std::function<void(const RenderView&)> backgroundPass;
 
     // The first camera that is enabled, on a node active in the hierarchy, and carries the main flag.

@@ -30,7 +30,7 @@ bool RenderTarget::ensure(int width, int height, int samples) {
     height = std::max(1, height);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
+    samples = maxSamples < 2 || samples < 2 ? 0 : std::min(samples, static_cast<int>(maxSamples));
     const bool sameContext = !mToken.expired() && GraphicsContext::current() == mContext;
     if (mDrawFbo != 0 && sameContext && width == mWidth && height == mHeight && samples == mSamples) {
         return true;

@@ -17,10 +17,13 @@ public:
     RenderTarget& operator=(const RenderTarget&) = delete;
     ~RenderTarget();
 
-    // (Re)creates the buffers when the size, the sample count or the context changed. Returns false when
-    // the driver refuses the framebuffer.
+    // (Re)creates the buffers when the size, the sample count or the context changed; a count the context
+    // cannot give is lowered to what it can (0 where it has no multisampling). Returns false when the
+    // driver refuses the framebuffer.
     bool ensure(int width, int height, int samples);
     void bind() const;
+    // The framebuffer drawn into (multisampled when samples() > 1).
+    [[nodiscard]] unsigned framebuffer() const { return mDrawFbo; }
     [[nodiscard]] int width() const { return mWidth; }
     [[nodiscard]] int height() const { return mHeight; }
     [[nodiscard]] int samples() const { return mSamples; }

@@ -13,6 +13,7 @@ namespace engine {
 class Application;
 class Camera;
 class GraphicsContext;
+class StudioEnvironment;
 
 // What a drawing pass gets: the viewport it draws into and, for camera passes, the camera's matrices.
 struct RenderView {
@@ -25,43 +26,78 @@ struct RenderView {
     // The camera being drawn; nullptr in overlay passes.
     const Camera* camera = nullptr;
     Mat4 view{1.0f};       // world -> eye (right-handed, looking down -z)
-    Mat4 projection{1.0f}; // eye -> clip
+    Mat4 projection{1.0f}; // eye -> clip, with the clip planes the picture was drawn with
     Mat4 viewProjection{1.0f};
+    // Those planes' distances: the camera's own, or fitted to what it sees (Camera::clipPlanes).
+    float nearClip = 0.0f;
+    float farClip = 0.0f;
 };
 
-// Ambient light of the studio and the lights used when a scene has none of its own.
+// The light of the studio around the scene, and the lights used when a scene has none of its own.
 struct StudioLighting {
-    Color sky{0.62f, 0.64f, 0.68f, 1.0f};    // ambient from above (sRGB)
-    Color ground{0.30f, 0.30f, 0.31f, 1.0f}; // ambient from below (sRGB)
-    float environment = 1.0f;                // strength of the studio seen in reflections
+    Color sky{0.62f, 0.64f, 0.68f, 1.0f};    // the ceiling and upper walls: ambient from above (sRGB)
+    Color ground{0.30f, 0.30f, 0.31f, 1.0f}; // the floor: ambient from below (sRGB)
+    Color panels{1.0f, 0.98f, 0.95f, 1.0f};  // the softboxes around the set (sRGB)
+    // Strength of the studio's reflections and of the soft light its softboxes cast; 0 leaves the lights
+    // and the sky and ground ambient.
+    float environment = 1.0f;
+    // Lit materials take the studio from a prefiltered environment map (StudioEnvironment): reflections
+    // that sharpen with smoothness and soft light from every side. Off, a cheaper analytic studio: a
+    // hemisphere ambient and two reflected lights.
+    bool imageBased = true;
     // With no active Light in the scene: a key light from the upper left, a fill from the right and a rim
-    // light from behind, all fixed to the camera, so any product is lit like a product photo.
+    // light from behind, all fixed to the camera, so any product is lit like a product photo (dimmer with
+    // the environment map, whose softboxes light it too).
     bool defaultLights = true;
 };
 
+enum class AntiAliasing {
+    // Multisampling, except for the frames a window shows on a software rasteriser (Mesa's llvmpipe),
+    // where it would cost more than the rest of the frame: those get the post-process pass. Captures and
+    // screenshots, which are not timed, stay multisampled.
+    Auto,
+    // msaaSamples per pixel; where the context has no multisampling, the post-process pass instead.
+    Multisample,
+    // Each camera's picture smoothed after it is drawn (FXAA-style), before camera and overlay passes.
+    PostProcess,
+    Off,
+};
+
 struct RendererOptions {
+    // Samples per pixel where multisampling is used, up to what the context offers; 0 or 1 draws without
+    // anti-aliasing (unless AntiAliasing::PostProcess is asked for).
     int msaaSamples = 4;
+    AntiAliasing antiAliasing = AntiAliasing::Auto;
+    // The studio environment, which renderers may share; made on first use when not given.
+    std::shared_ptr<const StudioEnvironment> environment;
 };
 
 // Draws the loaded scenes with OpenGL 3.3 core, once per frame in FrameStep::Render (windowed runs), or on
 // request (captures, screenshots; headless runs draw nothing otherwise). One frame:
 //
 //   for every camera that renders, in ascending depth (Camera::allCameras()):
-//     clear (solid colour + studio backdrop, depth only, or the AR background pass)
-//     opaque mesh renderers and lines, then the soft ground shadow
-//     transparent mesh renderers, lines and particles, farthest first
-//     the studio vignette
+//     the scene pass (ScenePass):
+//       clip planes fitted to what the camera sees (Camera::clipPlanes)
+//       clear (solid colour + studio backdrop, depth only, or the AR background pass)
+//       opaque mesh renderers, then the soft ground shadow
+//       transparent mesh renderers, lines and particles, farthest first
+//       the studio vignette
+//     edge smoothing of the camera's picture (PostPass), with AntiAliasing::PostProcess or as the
+//       fallback of multisampling
 //     camera passes (addCameraPass), in ascending order
 //   overlay passes (addOverlayPass), in ascending order, over the whole target
 //
-// Everything is drawn multisampled into an offscreen target the size of the screen, then copied onto the
-// window (or read back).
+// Everything is drawn into an offscreen target the size of the screen, multisampled where the context
+// can, then copied onto the window (or read back). The UI of overlay passes is thus never smoothed by the
+// post-process pass.
 //
 // Passes (for the UI toolkit's canvases, the AR background, debug drawing): a pass is called with the GL
 // state of prepareOverlayState(): the target framebuffer bound, viewport = view's rectangle, depth test
 // and face culling off, alpha blending on (src alpha, one minus src alpha), colour writes on except alpha,
 // no program, vertex array or texture bound. In camera passes the depth buffer still holds the camera's
-// depth (enable GL_DEPTH_TEST to use it). A pass may change any state; the renderer sets its own again.
+// depth (enable GL_DEPTH_TEST to use it), and depth clamping is on: geometry a pass draws nearer or
+// farther than the fitted clip planes (a canvas 100 units away behind a model 2 units away) is kept, at
+// the nearest or farthest depth. A pass may change any state; the renderer sets its own again.
 //
 // Mesh conventions: see GpuResources.h (uv origin at the picture's top left, as in glTF). Opaque meshes are
 // drawn without face culling; transparent ones cull faces wound counter-clockwise on screen
@@ -102,6 +138,8 @@ public:
     struct FrameStats {
         int cameras = 0;
         int drawCalls = 0;
+        // How the frame's edges were smoothed: Multisample, PostProcess or Off.
+        AntiAliasing antiAliasing = AntiAliasing::Off;
     };
     [[nodiscard]] const FrameStats& lastFrame() const { return mStats; }
 

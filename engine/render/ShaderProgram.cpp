@@ -120,6 +120,11 @@ void ShaderProgram::set(const char* uniform, int value) {
         glUniform1i(loc, value);
     }
 }
+void ShaderProgram::set(const char* uniform, glm::ivec2 value) {
+    if (int loc = location(uniform); loc >= 0) {
+        glUniform2i(loc, value.x, value.y);
+    }
+}
 void ShaderProgram::set(const char* uniform, float value) {
     if (int loc = location(uniform); loc >= 0) {
         glUniform1f(loc, value);

@@ -38,6 +38,7 @@ public:
     // -1 for a uniform the program does not have (the driver may drop unused ones); setters ignore it.
     int location(const char* uniform);
     void set(const char* uniform, int value);
+    void set(const char* uniform, glm::ivec2 value);
     void set(const char* uniform, float value);
     void set(const char* uniform, Vec2 value);
     void set(const char* uniform, Vec3 value);

@@ -1,7 +1,7 @@
 #pragma once
 
-// A scene rendered offscreen through Mesa's software rasteriser: one EGL context for the whole test
-// program, a fresh application, scene and renderer per test.
+// A scene rendered offscreen through Mesa's software rasteriser: one EGL context and one studio environment
+// for the whole test program, a fresh application, scene and renderer per test.
 
 #include "engine/assets/Image.h"
 #include "engine/assets/ImageCodec.h"
@@ -11,6 +11,7 @@
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/StudioEnvironment.h"
 #include "engine/store/FileSystem.h"
 
 #include <cstdlib>
@@ -26,6 +27,19 @@ inline HeadlessContext* sharedContext() {
         return made ? std::move(made.value()) : nullptr;
     }();
     return ctx.get();
+}
+
+// The studio environment, built once for the program (it takes a moment, more so under the sanitizers).
+inline const std::shared_ptr<const StudioEnvironment>& sharedEnvironment() {
+    static const auto env = std::make_shared<const StudioEnvironment>();
+    return env;
+}
+
+// Renderer options that share the program's environment.
+inline RendererOptions sharedOptions() {
+    RendererOptions o;
+    o.environment = sharedEnvironment();
+    return o;
 }
 
 struct Rgb {
@@ -61,7 +75,7 @@ protected:
             GTEST_SKIP() << "no EGL context";
         }
         Screen::setSize(W, H);
-        renderer = std::make_unique<Renderer>(sharedContext());
+        renderer = std::make_unique<Renderer>(sharedContext(), sharedOptions());
     }
     void TearDown() override { renderer.reset(); }
 

@@ -1,3 +1,6 @@
+// Sections: drawing (coverage, transparency, lights, cameras, pictures) | anti-aliasing | the studio look |
+// passes and captures | materials, textures and lights | guards
+
 #include "RenderFixture.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/core/Log.h"
@@ -48,6 +51,8 @@ Coverage coverage(const Image& img, Rgb background) {
 }
 
 } // namespace
+
+// --- drawing -----------------------------------------------------------------------------------------------
 
 TEST_F(RenderTest, LitCubeCoversItsProjectionOverTheBackground) {
     Camera* cam = addCamera(BG);
@@ -131,6 +136,7 @@ TEST_F(RenderTest, DirectionalLightIsSwitchedWithItsNode) {
     renderer->lighting.defaultLights = false;
     renderer->lighting.sky = {0.1f, 0.1f, 0.1f, 1.0f};
     renderer->lighting.ground = {0.1f, 0.1f, 0.1f, 1.0f};
+    renderer->lighting.environment = 0.0f; // the studio's softboxes light the quad too
     addMesh(Primitives::quad(3.0f, 3.0f), material({0.8f, 0.8f, 0.8f, 1.0f}));
     Node* lightNode = Node::create("Light");
     lightNode->transform.setEulerAngles({0, 0, 0}); // shines along +z, onto the quad's front
@@ -222,22 +228,39 @@ TEST_F(RenderTest, PictureQuadShowsTheTextureUpright) {
     }
 }
 
-TEST_F(RenderTest, MultisamplingSmoothsEdges) {
+// --- anti-aliasing -----------------------------------------------------------------------------------------
+
+// A white quad tilted on black: anti-aliased edges have pixels between black and white.
+TEST_F(RenderTest, AntiAliasingSmoothsEdges) {
     struct Case {
         int samples;
+        AntiAliasing mode;
         bool expectIntermediate;
-    } cases[] = {{0, false}, {4, true}};
+    } cases[] = {
+        {0, AntiAliasing::Multisample, false}, {4, AntiAliasing::Multisample, true},
+        {0, AntiAliasing::PostProcess, true},  {4, AntiAliasing::Off, false},
+        {4, AntiAliasing::Auto, true}, // a capture is multisampled even on a software rasteriser
+    };
     for (const Case& c : cases) {
         renderer.reset();
-        renderer = std::make_unique<Renderer>(sharedContext(), RendererOptions{c.samples});
+        RendererOptions options = sharedOptions();
+        options.msaaSamples = c.samples;
+        options.antiAliasing = c.mode;
+        renderer = std::make_unique<Renderer>(sharedContext(), options);
         Camera* cam = addCamera({0, 0, 0, 1});
         addMesh(Primitives::quad(1.5f, 1.5f), material({1, 1, 1, 1}, "Unlit"), {0, 0, 0}, {0, 0, 17});
         const Image img = shot();
-        bool intermediate = false;
+        EXPECT_EQ(renderer->lastFrame().antiAliasing == AntiAliasing::Off, !c.expectIntermediate);
+        int intermediate = 0;
         for (std::size_t i = 0; i < img.bytes.size(); i += 3) {
-            intermediate = intermediate || (img.bytes[i] > 20 && img.bytes[i] < 235);
+            intermediate += img.bytes[i] > 20 && img.bytes[i] < 235 ? 1 : 0;
         }
-        EXPECT_EQ(intermediate, c.expectIntermediate) << c.samples << " samples";
+        // Smoothed: most of the quad's edge pixels, not a stray few. Not smoothed: none at all.
+        if (c.expectIntermediate) {
+            EXPECT_GT(intermediate, 40) << c.samples << " samples, mode " << static_cast<int>(c.mode);
+        } else {
+            EXPECT_EQ(intermediate, 0) << c.samples << " samples, mode " << static_cast<int>(c.mode);
+        }
         cam->node().setActive(false);
         Node::destroyImmediate(&cam->node());
         for (Node* root : scene->roots()) {
@@ -245,6 +268,33 @@ TEST_F(RenderTest, MultisamplingSmoothsEdges) {
         }
     }
 }
+
+// The UI drawn over the 3D view is not smoothed with it: one-pixel stripes of an overlay stay exact.
+TEST_F(RenderTest, OverlaysStayCrispWhenEdgesAreSmoothed) {
+    for (AntiAliasing mode : {AntiAliasing::PostProcess, AntiAliasing::Multisample}) {
+        renderer.reset();
+        RendererOptions options = sharedOptions();
+        options.antiAliasing = mode;
+        renderer = std::make_unique<Renderer>(sharedContext(), options);
+        addCamera({0, 0, 0, 1});
+        renderer->addOverlayPass(0, [](const RenderView& v) {
+            glEnable(GL_SCISSOR_TEST);
+            glClearColor(1, 1, 1, 1);
+            for (int x = 10; x < 40; x += 2) {
+                glScissor(v.x + x, v.y + 10, 1, 30);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            glDisable(GL_SCISSOR_TEST);
+        });
+        const Image img = shot();
+        for (int x = 10; x < 40; ++x) {
+            const int want = x % 2 == 0 ? 255 : 0;
+            EXPECT_EQ(pixel(img, x, 20).r, want) << "column " << x << ", mode " << static_cast<int>(mode);
+        }
+    }
+}
+
+// --- the studio look ---------------------------------------------------------------------------------------
 
 TEST_F(RenderTest, StudioBackdropShadesTheBackground) {
     Camera* cam = addCamera({0.6f, 0.6f, 0.6f, 1.0f});
@@ -283,6 +333,8 @@ TEST_F(RenderTest, GroundShadowDarkensTheFloorUnderTheModel) {
         pixel(shot(), static_cast<int>(floorPoint.x), static_cast<int>(floorPoint.y)).brightness();
     EXPECT_LT(shaded, plain - 20);
 }
+
+// --- passes and captures -----------------------------------------------------------------------------------
 
 TEST_F(RenderTest, PassesRunInOrderWithTheirViews) {
     Camera* cam = addCamera(BG);
@@ -348,6 +400,8 @@ TEST_F(RenderTest, CaptureOfAnotherSizeLeavesTheScreenAlone) {
     EXPECT_NEAR(cam->aspect(), static_cast<float>(W) / H, 1e-5f);
     EXPECT_FALSE(renderer->capture(0, 10).ok());
 }
+
+// --- materials, textures and lights ------------------------------------------------------------------------
 
 TEST_F(RenderTest, MetallicAndSmoothnessShapeTheHighlight) {
     addCamera(BG);
@@ -481,6 +535,8 @@ TEST_F(RenderTest, UnknownShaderDrawsAsStandardWithAWarning) {
     EXPECT_GT(centre.distance(rgb8(BG)), 100) << centre;
     EXPECT_TRUE(log.contains(LogLevel::Warning, "no shader named \"Legacy/Bumped\""));
 }
+
+// --- guards ------------------------------------------------------------------------------------------------
 
 TEST_F(RenderTest, CaptureFromInsideAPassIsRefused) {
     addCamera(BG);

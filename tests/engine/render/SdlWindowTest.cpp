@@ -1,7 +1,9 @@
 #include "engine/render/SdlWindow.h"
 
+#include "engine/assets/MeshRenderer.h"
 #include "engine/core/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 
@@ -173,4 +175,42 @@ TEST_F(SdlWindowTest, ResizeUpdatesTheScreen) {
     }
     EXPECT_EQ(Screen::width(), 400);
     EXPECT_EQ(Screen::height(), 300);
+}
+
+// The frames a window shows have smooth edges: multisampled, or on a software rasteriser (where
+// multisampling costs more than the rest of the frame) through the post-process pass; a capture of the same
+// scene stays multisampled.
+TEST_F(SdlWindowTest, WindowFramesHaveSmoothEdges) {
+    Renderer renderer(window);
+    app.scenes().createScene("Window");
+    Node* camNode = Node::create("Camera");
+    camNode->transform.setPosition({0, 0, -5});
+    auto* cam = camNode->addComponent<Camera>();
+    cam->backgroundColor = {0, 0, 0, 1};
+    cam->backdrop = StudioBackdrop{0.0f, 0.0f, 0.0f};
+    Node* quad = Node::create("Quad");
+    quad->transform.setEulerAngles({0, 0, 17});
+    auto* mr = quad->addComponent<MeshRenderer>();
+    mr->mesh = Primitives::quad(2.5f, 2.5f);
+    auto white = std::make_shared<Material>("White", "Unlit");
+    mr->setSharedMaterial(white);
+
+    renderer.renderFrame();
+    const int w = window->drawableWidth();
+    const int h = window->drawableHeight();
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    int intermediate = 0;
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        intermediate += px[i] > 20 && px[i] < 235 ? 1 : 0;
+    }
+    EXPECT_GT(intermediate, 100);
+    const bool software = std::string(window->rendererName()).find("llvmpipe") != std::string::npos;
+    EXPECT_EQ(renderer.lastFrame().antiAliasing,
+              software ? AntiAliasing::PostProcess : AntiAliasing::Multisample);
+
+    ASSERT_TRUE(renderer.capture().ok());
+    EXPECT_EQ(renderer.lastFrame().antiAliasing, AntiAliasing::Multisample);
 }

@@ -5,6 +5,7 @@
 
 #include "app/scenes/SceneAR.h"
 
+#include "app/ar/ARCameraLens.h"
 #include "app/ar/ARDesktopSwitch.h"
 #include "app/ar/ARManager.h"
 #include "app/ar/ARPictures.h"
@@ -266,10 +267,10 @@ ARManager* addARNodes(engine::Scene& scene, engine::ArSystem& ar) {
     auto* origin = originNode->addComponent<engine::ArSessionOrigin>(ar);
     Node* cameraNode = Node::create("ARCamera", originNode);
     auto* camera = cameraNode->addComponent<engine::Camera>();
-    camera->fieldOfView = 55.0f;
     camera->nearClipPlane = 0.05f;
     camera->farClipPlane = 100.0f;
     cameraNode->addComponent<engine::ArCameraBackground>(ar);
+    cameraNode->addComponent<ARCameraLens>();
     origin->camera = camera;
     // Drawn only while a session runs.
     cameraNode->setActive(false);

@@ -28,9 +28,9 @@ run() { # name device script
 viewer() { python3 "$HERE/viewer_frame_check.py" "$@" || fail "pixel check: $*"; }
 ar() { python3 "$HERE/ar_frame_check.py" "$@" || fail "pixel check: $*"; }
 
-# 1. The device starts 1.4 m above the floor looking 30 degrees down; the screen is 1280 x 720 with a
-# 55 degree field of view, so the tap at (640, 300) meets the floor 2.00 m ahead and the screen centre
-# 2.42 m ahead. A drag of 200 pixels over 20 frames of 1/60 s turns the model by -10 degrees per pixel and
+# 1. The device starts 1.4 m above the floor looking 30 degrees down; its camera spans 75 degrees along the
+# long side of the 1280 x 720 screen (46.7 degrees vertically), so the tap at (640, 300) meets the floor
+# 2.07 m ahead and the screen centre 2.42 m ahead. A drag of 200 pixels over 20 frames of 1/60 s turns the model by -10 degrees per pixel and
 # second: -33 degrees.
 cat >phone.txt <<SCRIPT
 wait-log 60s Viewing $SKU
@@ -48,15 +48,15 @@ wait 2.5s
 screenshot floor.png
 tap 640 300
 wait 0.5s
-expect-log AR model at (0.00, 0.00, 2.00), turned 0 degrees, size 1.00
+expect-log AR model at (0.00, 0.00, 2.07), turned 0 degrees, size 1.00
 screenshot placed.png
 drag 640 300 840 300 20
 wait 0.2s
-expect-log AR model at (0.00, 0.00, 2.00), turned -33 degrees, size 1.00
+expect-log AR model at (0.00, 0.00, 2.07), turned -33 degrees, size 1.00
 screenshot turned.png
 drag2 640 300 470 380 20
 wait 0.2s
-expect-log AR model at (-0.90, 0.00, 2.60), turned -33 degrees, size 1.00
+expect-log AR model at (-0.74, 0.00, 2.56), turned -33 degrees, size 1.00
 screenshot moved.png
 # A pinch from 100 to 140 pixels, the second finger a frame after the first as fingers land.
 touch-down 1 430 380

@@ -1,4 +1,5 @@
 #include "ARRig.h"
+#include "app/ar/ARCameraLens.h"
 #include "app/ar/ARPlaneVisualization.h"
 #include "app/ar/BounceOnFound.h"
 #include "app/ar/UIARPlaneSearch.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
 
 using namespace artest;
@@ -160,6 +162,25 @@ TEST_F(ARStatusTest, TheHintsBounceInWhenARStarts) {
     }
     EXPECT_GT(peak, 1.05f) << "it overshoots";
     EXPECT_NEAR(bounce->transform().localScale().x, 1.0f, 0.01f) << "and settles at full size in 0.5 s";
+}
+
+} // namespace
+
+namespace {
+
+// Held either way, the camera image spans the same angle along the screen's long side.
+TEST(ARCameraLens, TheLongSideSpansTheSameAngleInBothOrientations) {
+    const app::ARCameraLens lens;
+    auto longSide = [&](int w, int h) {
+        const float v = lens.verticalDegrees(w, h) * engine::math::DEG2RAD;
+        const float across =
+            2.0f * std::atan(std::tan(v * 0.5f) * static_cast<float>(w) / static_cast<float>(h));
+        return std::max(v, across) * engine::math::RAD2DEG;
+    };
+    EXPECT_NEAR(lens.verticalDegrees(1080, 2340), lens.longSideDegrees, 1e-4f);
+    EXPECT_NEAR(longSide(1280, 720), lens.longSideDegrees, 1e-3f);
+    EXPECT_NEAR(longSide(2048, 1536), lens.longSideDegrees, 1e-3f);
+    EXPECT_LT(lens.verticalDegrees(1280, 720), 50.0f);
 }
 
 } // namespace

@@ -66,6 +66,10 @@ void ARSatelliteModelManager::OnARToggle(bool toggleToAR) {
     auto* models = ModelManager::Instance();
     mActiveModel = models != nullptr ? models->ActiveModel : nullptr;
     if (!wasInAR) {
+        mZoomNode = models != nullptr ? models->modelParent : nullptr;
+        if (const engine::Node* zoom = mZoomNode.get()) {
+            mOrbitZoomPosition = zoom->transform.position();
+        }
         rememberOrbitPlacement();
     }
     if (engine::Node* model = mActiveModel.get()) {
@@ -250,20 +254,14 @@ void ARSatelliteModelManager::rememberOrbitPlacement() {
     }
     mOrbitRotation = model->transform.localRotation();
     mOrbitScale = model->transform.localScale();
-    if (const engine::Node* zoom = model->parent()) {
-        mOrbitParentPosition = zoom->transform.position();
-    }
 }
 
 void ARSatelliteModelManager::restoreOrbitPlacement() {
+    if (engine::Node* zoom = mZoomNode.get()) {
+        zoom->transform.setPosition(mOrbitZoomPosition);
+    }
     engine::Node* model = mActiveModel.get();
-    if (model == nullptr) {
-        return;
-    }
-    if (engine::Node* zoom = model->parent()) {
-        zoom->transform.setPosition(mOrbitParentPosition);
-    }
-    if (model == mOrbitModel.get()) {
+    if (model != nullptr && model == mOrbitModel.get()) {
         model->transform.setLocalRotation(mOrbitRotation);
         model->transform.setLocalScale(mOrbitScale);
     }

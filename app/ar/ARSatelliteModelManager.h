@@ -97,11 +97,13 @@ private:
     Sequence mSequence = Sequence::None;
     engine::RoutineHandle mWait;
 
-    // The 3D view's placement of the model and of its zoom node, given back when AR ends.
+    // The 3D view's placement of the zoom node (taken when AR starts) and of the model (taken then, or when
+    // a model arrives), given back when AR ends.
+    engine::Weak<engine::Node> mZoomNode;
+    engine::Vec3 mOrbitZoomPosition{0.0f};
     engine::Weak<engine::Node> mOrbitModel;
     engine::Quat mOrbitRotation{1.0f, 0.0f, 0.0f, 0.0f};
     engine::Vec3 mOrbitScale{1.0f};
-    engine::Vec3 mOrbitParentPosition{0.0f};
 
     engine::ScopedConnection mToggle, mFound, mLost, mLoadStart, mLoadEnded;
 };

@@ -285,6 +285,22 @@ TEST_F(ARPlacementTest, BackTo3DRestoresTheOrbitView) {
     EXPECT_LT(cameras->OrbitCam()->lerpTimer, 1.0f) << "the orbit camera flies back to its framing";
 }
 
+// Another model arriving in AR (the satellite view's path) stands where the last one stood; back in 3D
+// everything is where the 3D view keeps it.
+TEST_F(ARPlacementTest, AModelArrivingInARLeavesThe3DViewAsItWas) {
+    enterARWithFloor();
+    tap({420.0f, 330.0f});
+    engine::Node* zoomNode = model->parent();
+    ASSERT_GT(glm::length(zoomNode->transform.position()), 1.0f);
+    engine::Node* next = showModel();
+    ASSERT_NE(next, model);
+    EXPECT_EQ(models->activeModel(), next);
+    leaveAR();
+    EXPECT_NEAR(glm::length(zoomNode->transform.position()), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(next->transform.position()), 0.0f, 1e-5f);
+    EXPECT_TRUE(next->activeSelf());
+}
+
 TEST_F(ARPlacementTest, TheMouseStandsInForFingersOnTheDesktop) {
     enterARWithFloor();
     auto click = [&](int button, Vec2 at) {

@@ -1,19 +1,30 @@
+#include "../../engine/assets/GlbBuilder.h"
 #include "ARRig.h"
 #include "app/ar/ARCameraLens.h"
 #include "app/ar/ARPlaneVisualization.h"
 #include "app/ar/BounceOnFound.h"
+#include "app/ar/FloatingObject.h"
 #include "app/ar/UIARPlaneSearch.h"
+#include "app/content/DataHandler.h"
 #include "app/widgets/RotateSpinner.h"
+#include "engine/assets/ArchiveCache.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/MeshRenderer.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/store/FileSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <glm/geometric.hpp>
+#include <thread>
+#include <unistd.h>
 
 using namespace artest;
 using engine::Vec2;
@@ -181,6 +192,89 @@ TEST(ARCameraLens, TheLongSideSpansTheSameAngleInBothOrientations) {
     EXPECT_NEAR(longSide(1280, 720), lens.longSideDegrees, 1e-3f);
     EXPECT_NEAR(longSide(2048, 1536), lens.longSideDegrees, 1e-3f);
     EXPECT_LT(lens.verticalDegrees(1280, 720), 50.0f);
+}
+
+} // namespace
+
+namespace {
+
+// A product archive in the versioned cache, as after an earlier download, so that the viewer loads it the
+// way it loads a product: a load start, then the model.
+class ARModelLoadTest : public ARStatusTest {
+protected:
+    std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
+                                    ("ar-test-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    ARModelLoadTest() {
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        engine::fs::setPersistentDataPath(dataDir);
+        app.add<engine::ComponentRegistry>(engine::ComponentRegistry::declared());
+        app.add<engine::ArchiveCache>(dataDir / "ArchiveCache");
+        app::ModelInfo record;
+        record.assetName = "Alpha";
+        record.sku = "ALPHA";
+        record.urlPath = "https://catalogue.invalid/models/Alpha_1-4_v1.glb";
+        record.version = 1;
+        record.size = 1000;
+        app::DataHandler::Instance()->modelData = {record};
+        test::GlbBuilder b;
+        const int mesh = b.addQuadMesh("Panel", -1, 0.5f);
+        const nlohmann::json components =
+            nlohmann::json::array({{{"type", "IsolationObject"}, {"isRoot", true}}});
+        const int root =
+            b.addNode({{"name", "AlphaModel"}, {"mesh", mesh}, {"extras", {{"components", components}}}});
+        b.addScene({root});
+        const auto file = dataDir / "Alpha.glb";
+        std::ofstream(file, std::ios::binary) << b.build();
+        auto load = app.archiveCache().load(file.string(), 1);
+        EXPECT_TRUE(runUntilReal([&] { return load->isDone(); }));
+        if (load->archive() != nullptr) {
+            load->archive()->unload();
+        }
+    }
+    ~ARModelLoadTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+
+    // Archives open on a worker thread: frames run until it has reported, however long that takes.
+    bool runUntilReal(const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+};
+
+TEST_F(ARModelLoadTest, AModelLoadInARHidesTheOverlayUntilTheModelIsThereAndAsksToPlaceItAgain) {
+    engine::Node* first = showModel();
+    enterARWithFloor();
+    tap(centre());
+    ASSERT_TRUE(first->activeSelf());
+    ASSERT_EQ(hint(), "scale");
+
+    modelManager->ShowModel(0);
+    EXPECT_NEAR(group()->alpha(), 0.0f, 0.0f) << "hidden while the model loads";
+    EXPECT_FALSE(models->userPlacedModelInAR());
+    ASSERT_TRUE(runUntilReal([&] { return models->arModelAvailable(); }));
+    frames(1);
+    engine::Node* loaded = models->activeModel();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->name, "AlphaModel");
+    EXPECT_FALSE(loaded->activeSelf()) << "it waits to be placed";
+    EXPECT_NEAR(group()->alpha(), app::UIARStatusVisualizer::SHOWN_ALPHA, 1e-6f);
+    EXPECT_EQ(hint(), "place");
+    EXPECT_TRUE(assistant->arAssistent->isON()) << "the indicator shows where it would go";
+    tap(centre());
+    EXPECT_TRUE(loaded->activeSelf());
+    EXPECT_EQ(hint(), "scale");
 }
 
 } // namespace

@@ -58,8 +58,11 @@ JSON
 ARGS=(--settings out/settings.json --data-dir "$DEMO/device")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ $# -eq 0 ]; then
     echo "run: no display; running the headless demo tour (out/tour.log, out/screenshots/)"
-    "$BUILD/app/showcase" "${ARGS[@]}" --headless --view ST125KUKA --track --script scripts/demo-tour.txt \
-        --screenshot-dir out/screenshots 2>&1 | tee out/tour.log
+    # A device of its own, fresh each time: the tour starts from the first launch, and the wheel's stored
+    # position cannot change the way it walks.
+    rm -rf out/tour-device
+    "$BUILD/app/showcase" --settings out/settings.json --data-dir out/tour-device --headless --track \
+        --script scripts/demo-tour.txt --screenshot-dir out/screenshots 2>&1 | tee out/tour.log
     exit "${PIPESTATUS[0]}"
 fi
 exec_status=0

@@ -16,10 +16,17 @@ constexpr float SHADOW_SHRINK = 0.75f;
 
 void FloatingObject::awake() {
     group = getComponent<engine::ui::CanvasGroup>();
-    if (Arrow != nullptr) {
+    Hide();
+}
+
+void FloatingObject::followCamera(bool on) {
+    // Looked up when needed: the arrow may be set after this component came to life.
+    if (arrowFollowCamera == nullptr && Arrow != nullptr) {
         arrowFollowCamera = Arrow->node().getComponent<LookAt>();
     }
-    Hide();
+    if (arrowFollowCamera != nullptr) {
+        arrowFollowCamera->followTarget = on;
+    }
 }
 
 void FloatingObject::setAlpha(float alpha) {
@@ -30,9 +37,7 @@ void FloatingObject::setAlpha(float alpha) {
 
 void FloatingObject::Show() {
     mOn = true;
-    if (arrowFollowCamera != nullptr) {
-        arrowFollowCamera->followTarget = true;
-    }
+    followCamera(true);
     stopRoutine(mFade);
     mFade = startRoutine(tweenRoutines.Tweenfloat(
         0.0f, 1.0f, FADE_IN, [this](float a) { setAlpha(a); }, nullptr, nullptr));
@@ -57,9 +62,7 @@ void FloatingObject::Show() {
 
 void FloatingObject::Hide() {
     mOn = false;
-    if (arrowFollowCamera != nullptr) {
-        arrowFollowCamera->followTarget = false;
-    }
+    followCamera(false);
     stopRoutine(mFade);
     mFade = startRoutine(tweenRoutines.Tweenfloat(
         1.0f, 0.0f, FADE_OUT, [this](float a) { setAlpha(a); }, nullptr, nullptr));

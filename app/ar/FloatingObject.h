@@ -31,6 +31,7 @@ public:
 private:
     void awake() override;
     void setAlpha(float alpha);
+    void followCamera(bool on);
 
     engine::ui::CanvasGroup* group = nullptr;
     LookAt* arrowFollowCamera = nullptr;

@@ -1,18 +1,18 @@
 #include "app/ar/UIARPlaneSearch.h"
 
-#include "app/widgets/RotateSpinner.h"
+#include "app/content/UILoading.h"
 
 namespace app {
 
 void UIARPlaneSearch::onEnable() {
     if (spinner != nullptr) {
-        spinner->setEnabled(true);
+        spinner->StartLoading();
     }
 }
 
 void UIARPlaneSearch::onDisable() {
     if (spinner != nullptr) {
-        spinner->setEnabled(false);
+        spinner->StopLoading();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/ar/ARManager.h"
 #include "app/content/AssetBundleAPI.h"
 #include "app/scenes/LaunchOptions.h"
+#include "app/scenes/MainScreens.h"
 #include "app/scenes/MainSurroundings.h"
 #include "app/scenes/SceneAR.h"
 #include "app/scenes/SceneStartup.h"
@@ -15,6 +16,7 @@
 namespace app {
 
 void buildMainScene(engine::Scene& scene) {
+    addScreens(scene);
     // What the viewer asks of the screens around it is answered here, for this scene.
     auto* surroundings = scene.createRoot("Surroundings")->addComponent<MainSurroundings>();
     addStartupServices(scene);

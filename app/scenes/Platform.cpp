@@ -7,12 +7,15 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/Script.h"
 #include "engine/input/ScriptRunner.h"
+#include "engine/input/ScriptTargets.h"
 #include "engine/input/SdlInput.h"
+#include "engine/physics/PhysicsScriptTargets.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
+#include "engine/ui/UIScriptTargets.h"
 #include "engine/ui/UISystem.h"
 
 namespace app {
@@ -46,7 +49,11 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
     // The renderer draws every frame in a window; headless runs draw only when a screenshot asks for it.
     auto& renderer = application.add<engine::Renderer>(context);
     // After the renderer, so that it goes first and takes its passes along.
-    application.add<engine::ui::UISystem>();
+    auto& ui = application.add<engine::ui::UISystem>();
+    // Scripts aim at UI elements and colliders by their node path (tap-node, drag-node).
+    auto& targets = application.add<engine::ScriptTargets>();
+    engine::ui::addUIScriptTargets(targets, ui);
+    engine::addPhysicsScriptTargets(targets);
     // The AR session of the desktop, before the script is read: its AR commands must be known to it. The
     // Windows desktop has no AR; the phone roles have it, and scripts may say otherwise. Added after the
     // renderer, so it goes first, with the room's pictures in the renderer's context.

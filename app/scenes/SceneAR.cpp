@@ -1,7 +1,8 @@
 // The AR placement's nodes in the main scene.
 //
-// Sections: look (colours, rectangles, pills), templates (plane-found effect, shadow plane), the
-// placement indicator, the status overlay, and addARNodes itself.
+// Sections: sizes, templates (plane-found effect, shadow plane), the placement indicator, the status
+// overlay (in the product view, drawn with the screens' kit) and the start view's tracking, and addARNodes
+// itself.
 
 #include "app/scenes/SceneAR.h"
 
@@ -18,9 +19,12 @@
 #include "app/ar/FloatingObject.h"
 #include "app/ar/UIARPlaneSearch.h"
 #include "app/ar/UIARStatusVisualizer.h"
+#include "app/content/UILoading.h"
+#include "app/scenes/UiKit.h"
+#include "app/screens/UIProductViewScreen.h"
+#include "app/screens/UIStartView.h"
 #include "app/shared/AnimationCurveManager.h"
 #include "app/simulation/LookAt.h"
-#include "app/widgets/RotateSpinner.h"
 #include "engine/ar/ArCameraBackground.h"
 #include "engine/ar/ArSessionOrigin.h"
 #include "engine/assets/MeshRenderer.h"
@@ -29,6 +33,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -38,11 +43,11 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace app {
 
-using engine::Color;
 using engine::Node;
 using engine::Vec2;
 using engine::Vec3;
@@ -50,39 +55,15 @@ namespace ui = engine::ui;
 
 namespace {
 
-// --- Look -------------------------------------------------------------------------------------------
+// --- Sizes ------------------------------------------------------------------------------------------
 
-const Color PRIMARY = engine::math::rgba8(0, 174, 239);
-const Color SECONDARY = engine::math::rgba8(43, 54, 62);
-const Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-
-ui::RectTransform* rect(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
-    Node* n = Node::create(name, parent);
-    auto* rt = n->addComponent<ui::RectTransform>();
-    rt->setAnchors(anchor, anchor);
-    rt->setPivot(anchor);
-    rt->setSizeDelta(size);
-    rt->setAnchoredPosition(pos);
-    return rt;
-}
-
-ui::Image* pill(ui::RectTransform* rt, Color color) {
-    auto* image = rt->node().addComponent<ui::Image>();
-    image->sprite = ui::Sprite::roundedRect();
-    image->type = ui::ImageType::Sliced;
-    image->color = color;
-    return image;
-}
-
-ui::Text* caption(Node* parent, const std::string& text, Vec2 pos, Vec2 size, float fontSize,
-                  ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
-    auto* t = rect(parent, "Text", {0.5f, 0.5f}, pos, size)->node().addComponent<ui::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->alignment = align;
-    t->color = WHITE;
-    return t;
-}
+// Canvas units. The product view's header is 96 high; its gesture caption sits 24 above the bottom.
+constexpr float HINTS_TOP = 104.0f;
+constexpr float HINT_WIDTH = 560.0f;
+constexpr float HINT_HEIGHT = 48.0f;
+constexpr float PHONE_HINT_WIDTH = 340.0f;
+constexpr float PHONE_HINT_HEIGHT = 64.0f;
+constexpr float RESET_Y = 64.0f;
 
 // --- Templates ----------------------------------------------------------------------------------------
 
@@ -132,7 +113,7 @@ FloatingObject* placementIndicator(engine::Scene& scene, engine::Camera* arCamer
     group->setAlpha(0.0f);
     group->blocksRaycasts = false;
 
-    ui::RectTransform* shadow = rect(root, "Shadow", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.3f, 0.3f});
+    ui::RectTransform* shadow = UiKit::box(root, "Shadow", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.3f, 0.3f});
     shadow->node().transform.setLocalEulerAngles({90.0f, 0.0f, 0.0f});
     shadow->node().transform.setLocalPosition({0.0f, 0.004f, 0.0f});
     auto* shadowImage = shadow->node().addComponent<ui::Image>();
@@ -141,11 +122,11 @@ FloatingObject* placementIndicator(engine::Scene& scene, engine::Camera* arCamer
     shadowImage->raycastTarget = false;
 
     // The arrow's tip hovers a few centimetres over the shadow's centre.
-    ui::RectTransform* holder = rect(root, "ArrowHolder", {0.5f, 0.5f}, {0.0f, 0.14f}, {0.2f, 0.2f});
-    ui::RectTransform* arrow = rect(&holder->node(), "Arrow", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.2f, 0.2f});
+    ui::RectTransform* holder = UiKit::box(root, "ArrowHolder", {0.5f, 0.5f}, {0.0f, 0.14f}, {0.2f, 0.2f});
+    ui::RectTransform* arrow = UiKit::box(&holder->node(), "Arrow", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.2f, 0.2f});
     auto* arrowImage = arrow->node().addComponent<ui::Image>();
     arrowImage->sprite = ARPictures::arrow();
-    arrowImage->color = PRIMARY;
+    arrowImage->color = look::PRIMARY;
     arrowImage->raycastTarget = false;
     auto* look = arrow->node().addComponent<LookAt>();
     look->targetCamera = arCamera != nullptr ? &arCamera->node() : nullptr;
@@ -158,97 +139,134 @@ FloatingObject* placementIndicator(engine::Scene& scene, engine::Camera* arCamer
 
 // --- Status overlay -------------------------------------------------------------------------------------
 
+// Where the overlay goes: into the product view screen when the scene has one, so that it shows and hides
+// with it on the main canvas; else (the viewer alone) on a canvas of its own, scaled like the main one.
+struct OverlayPlace {
+    Node* parent = nullptr;
+    ui::Canvas* canvas = nullptr;
+    UiKit kit;
+};
+
+// The first T in the scene, shown or not (screens are built hidden).
+template <class T> T* findBuilt(engine::Scene& scene) {
+    for (Node* root : scene.roots()) {
+        if (T* found = root->getComponentInChildren<T>(true)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+OverlayPlace overlayPlace(engine::Scene& scene) {
+    OverlayPlace place;
+    if (auto* view = findBuilt<UIProductViewScreen>(scene)) {
+        place.parent = &view->node();
+        place.canvas = view->node().getComponentInParent<ui::Canvas>();
+    } else {
+        place.parent = scene.createRoot("ARStatusCanvas");
+        place.parent->addComponent<ui::RectTransform>();
+        place.canvas = place.parent->addComponent<ui::Canvas>();
+        auto* scaler = place.parent->addComponent<ui::CanvasScaler>();
+        scaler->referenceResolution = {1024.0f, 768.0f};
+        scaler->matchWidthOrHeight = 0.5f;
+    }
+    const Vec2 screen{static_cast<float>(engine::Screen::width()),
+                      static_cast<float>(engine::Screen::height())};
+    const auto* scaler = place.canvas != nullptr ? place.canvas->getComponent<ui::CanvasScaler>() : nullptr;
+    place.kit = UiKit::forCanvas(scaler != nullptr ? screen / scaler->scaleFactorFor(screen) : screen);
+    return place;
+}
+
 struct HintBox {
     ui::RectTransform* box = nullptr;
     Node* tablet = nullptr;
     Node* phone = nullptr;
 };
 
-// A hint at the top centre: one line on the tablet layout, two shorter ones on the phone layout.
-HintBox hint(Node* hints, const std::string& name, const std::string& tabletText,
+// A status pill: one line on the tablet layout, two shorter ones on the phone layout; with the search's
+// spinner at its left end when asked.
+HintBox hint(const UiKit& kit, Node* hints, const std::string& name, const std::string& tabletText,
              const std::string& phoneText, bool spinner) {
+    const float wide = std::min(HINT_WIDTH, kit.canvasSize.x - 2.0f * kit.margin);
+    const float narrow = std::min(PHONE_HINT_WIDTH, wide);
     HintBox h;
-    h.box = rect(hints, name, {0.5f, 1.0f}, {0.0f, 0.0f}, {560.0f, 56.0f});
-    ui::RectTransform* tablet = rect(&h.box->node(), "Tablet", {0.5f, 1.0f}, {0.0f, 0.0f}, {560.0f, 48.0f});
-    pill(tablet, SECONDARY)->raycastTarget = false;
-    ui::RectTransform* phone = rect(&h.box->node(), "Phone", {0.5f, 1.0f}, {0.0f, 0.0f}, {340.0f, 64.0f});
-    pill(phone, SECONDARY)->raycastTarget = false;
-    const float indent = spinner ? 20.0f : 0.0f;
-    caption(&tablet->node(), tabletText, {indent, 0.0f}, {520.0f - 2.0f * indent, 40.0f}, 15.0f);
-    caption(&phone->node(), phoneText, {indent, 0.0f}, {310.0f - 2.0f * indent, 56.0f}, 13.0f)->lineSpacing =
-        1.2f;
-    h.tablet = &tablet->node();
-    h.phone = &phone->node();
-    if (spinner) {
-        for (ui::RectTransform* pillRect : {tablet, phone}) {
-            // Centred 28 units in from the pill's left end.
-            ui::RectTransform* ring =
-                rect(&pillRect->node(), "Spinner", {0.0f, 0.5f}, {0.0f, 0.0f}, {24.0f, 24.0f});
-            ring->setPivot({0.5f, 0.5f});
-            ring->setAnchoredPosition({28.0f, 0.0f});
-            auto* image = ring->node().addComponent<ui::Image>();
-            image->sprite = ui::Sprite::ring();
-            // Three quarters of a ring, so that its turning shows.
-            image->type = ui::ImageType::Filled;
-            image->fillMethod = ui::FillMethod::Radial360;
-            image->setFillAmount(0.75f);
-            image->color = PRIMARY;
-            image->raycastTarget = false;
-            auto* turn = ring->node().addComponent<RotateSpinner>();
-            turn->velocity = 270.0f;
-            h.box->node().addComponent<UIARPlaneSearch>()->spinner = turn;
+    h.box = UiKit::box(hints, name, {0.5f, 1.0f}, {0.0f, 0.0f}, {wide, PHONE_HINT_HEIGHT});
+    auto pillOf = [&](const char* which, float width, float height, const std::string& text,
+                      TextStyle style) {
+        ui::RectTransform* pill =
+            UiKit::box(&h.box->node(), which, {0.5f, 1.0f}, {0.0f, 0.0f}, {width, height});
+        UiKit::paint(pill, look::SECONDARY, height * 0.5f)->raycastTarget = false;
+        const float indent = spinner ? 24.0f : 0.0f;
+        ui::Text* label = kit.text(&pill->node(), "Text", text, style, {0.5f, 0.5f}, {indent, 0.0f},
+                                   {width - 2.0f * look::PADDING - 2.0f * indent, height - look::GRID},
+                                   ui::TextAnchor::MiddleCenter, look::ON_DARK);
+        label->lineSpacing = 1.2f;
+        if (spinner) {
+            UILoading* turning =
+                kit.spinner(&pill->node(), "Spinner", {0.0f, 0.5f}, {look::PADDING, 0.0f}, 24.0f);
+            h.box->node().addComponent<UIARPlaneSearch>()->spinner = turning;
         }
-    }
+        return &pill->node();
+    };
+    h.tablet = pillOf("Tablet", wide, HINT_HEIGHT, tabletText, TextStyle::Label);
+    h.phone = pillOf("Phone", narrow, PHONE_HINT_HEIGHT, phoneText, TextStyle::Label);
     return h;
 }
 
 UIARStatusVisualizer* statusOverlay(engine::Scene& scene, ARManager* arManager,
                                     ARSatelliteModelManager* models, BlockingUIDetection* blocking) {
-    Node* canvasNode = scene.createRoot("ARStatusCanvas");
-    canvasNode->addComponent<ui::RectTransform>();
-    auto* canvas = canvasNode->addComponent<ui::Canvas>();
-    canvas->sortingOrder = 5;
-    auto* scaler = canvasNode->addComponent<ui::CanvasScaler>();
-    scaler->referenceResolution = {1024.0f, 768.0f};
-    scaler->matchWidthOrHeight = 0.5f;
-    blocking->uiHitTesters.push_back(canvas);
-
-    ui::RectTransform* overlay = rect(canvasNode, "ARStatus", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    overlay->setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    overlay->setSizeDelta({0.0f, 0.0f});
+    const OverlayPlace place = overlayPlace(scene);
+    const UiKit& kit = place.kit;
+    if (place.canvas != nullptr) {
+        blocking->uiHitTesters.push_back(place.canvas);
+    }
+    ui::RectTransform* overlay = UiKit::fill(place.parent, "ARStatus");
     auto* group = overlay->node().addComponent<ui::CanvasGroup>();
     group->setAlpha(0.0f);
 
-    ui::RectTransform* hints = rect(&overlay->node(), "Hints", {0.5f, 1.0f}, {0.0f, -24.0f}, {560.0f, 64.0f});
+    // At the top centre, below the product view's header.
+    ui::RectTransform* hints = UiKit::box(&overlay->node(), "Hints", {0.5f, 1.0f}, {0.0f, -HINTS_TOP},
+                                          {HINT_WIDTH, PHONE_HINT_HEIGHT});
     hints->node().addComponent<BounceOnFound>();
-    const HintBox search = hint(&hints->node(), "SearchForPlane", "Move your device slowly to find the floor",
-                                "Move your device slowly\nto find the floor", true);
-    const HintBox place = hint(&hints->node(), "PlaceModel", "Tap the floor to place the product",
-                               "Tap the floor\nto place the product", false);
-    const HintBox scale =
-        hint(&hints->node(), "ScaleViewer", "Drag to turn  ·  two fingers to move  ·  pinch to zoom",
-             "Drag to turn, two fingers to move,\npinch to zoom", false);
+    const HintBox search =
+        hint(kit, &hints->node(), "SearchForPlane", "Move your device slowly to find the floor",
+             "Move your device slowly\nto find the floor", true);
+    const HintBox place2 = hint(kit, &hints->node(), "PlaceModel", "Tap the floor to place the product",
+                                "Tap the floor\nto place the product", false);
+    const HintBox scale = hint(kit, &hints->node(), "ScaleViewer",
+                               "Drag to turn  \xC2\xB7  two fingers to move  \xC2\xB7  pinch to zoom",
+                               "Drag to turn, two fingers to move,\npinch to zoom", false);
 
-    ui::RectTransform* reset =
-        rect(&overlay->node(), "ResetPosition", {0.5f, 0.0f}, {0.0f, 24.0f}, {208.0f, 48.0f});
-    auto* resetImage = pill(reset, PRIMARY);
-    auto* button = reset->node().addComponent<ui::Button>();
-    button->targetGraphic = resetImage;
-    button->disabledColor = {1.0f, 1.0f, 1.0f, 0.4f};
-    caption(&reset->node(), "Reset position", {0.0f, 0.0f}, {192.0f, 40.0f}, 15.0f);
+    // At the bottom centre, above the product view's gesture caption.
+    ui::Button* button = kit.primaryButton(&overlay->node(), "ResetPosition", "Reset position", {0.5f, 0.0f},
+                                           {0.0f, RESET_Y}, 208.0f);
 
     auto* status = overlay->node().addComponent<UIARStatusVisualizer>();
     status->arManager = arManager;
     status->arModelManager = models;
     status->searchForPlane = search.box;
-    status->placeModel = place.box;
+    status->placeModel = place2.box;
     status->scaleViewer = scale.box;
     status->resetPositionBtn = button;
-    for (const HintBox* h : {&search, &place, &scale}) {
+    for (const HintBox* h : {&search, &place2, &scale}) {
         status->infoBoxesTablet.push_back(h->tablet);
         status->infoBoxesMobile.push_back(h->phone);
     }
     return status;
+}
+
+// The start view waits for the device to be tracked once the user chose AR; the session tells it, while
+// it is shown.
+void relayTracking(engine::Scene& scene, engine::ArSystem& ar) {
+    const engine::Weak<UIStartView> start(findBuilt<UIStartView>(scene));
+    if (!start) {
+        return;
+    }
+    ar.trackingChanged.add([start](bool found) {
+        if (UIStartView* view = start.get(); view != nullptr && view->node().activeInHierarchy()) {
+            view->OnTrackingChanged(found);
+        }
+    });
 }
 
 } // namespace
@@ -309,6 +327,7 @@ ARManager* addARNodes(engine::Scene& scene, engine::ArSystem& ar) {
 
     assistant->arAssistent = placementIndicator(scene, camera);
     statusOverlay(scene, manager, models, blocking);
+    relayTracking(scene, ar);
 
     return manager;
 }

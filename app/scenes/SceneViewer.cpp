@@ -3,6 +3,7 @@
 #include "app/content/DataHandler.h"
 #include "app/scenes/LaunchOptions.h"
 #include "app/shared/EventManager.h"
+#include "app/shared/ViewerSurroundings.h"
 #include "app/viewer/CameraManager.h"
 #include "app/viewer/CameraOrbit.h"
 #include "app/viewer/InputManager.h"
@@ -62,6 +63,7 @@ private:
         for (std::size_t i = 0; i < data->modelData.size(); ++i) {
             if (data->modelData[i].sku == sku) {
                 engine::Log::info("Viewing " + sku + " (" + data->modelData[i].assetName + ")");
+                ViewerSurroundings::of(app()).showProductView();
                 models->SetupModel(static_cast<int>(i));
                 return;
             }

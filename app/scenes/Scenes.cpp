@@ -2,6 +2,7 @@
 
 #include "app/scenes/LaunchOptions.h"
 #include "app/scenes/MainScene.h"
+#include "app/scenes/MainScreens.h"
 #include "app/scenes/UiGalleryScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
@@ -10,20 +11,6 @@
 
 namespace app {
 namespace {
-
-// The splash scene's only job here: load the main scene additively, then unload itself.
-class SplashLoader : public engine::Behaviour<SplashLoader> {
-    void start() override { startRoutine(loadMain()); }
-
-    engine::Routine loadMain() {
-        auto op = app().scenes().loadAsync(MAIN_SCENE, engine::LoadMode::Additive);
-        // A raw pointer: GCC 12 destroys the temporaries of a co_await operand twice, so the condition must
-        // not own anything (op lives on in this frame).
-        engine::SceneOperation* pending = op.get();
-        co_await engine::Until{[pending] { return pending->isDone; }};
-        app().scenes().unloadAsync(SPLASH_SCENE);
-    }
-};
 
 // Settings are written at most once a second while the app runs; going to the background must not lose them.
 class SettingsFlusher : public engine::Behaviour<SettingsFlusher> {
@@ -40,9 +27,7 @@ void registerScenes(engine::Application& application) {
     auto& scenes = application.scenes();
     engine::Node* keeper = scenes.persistentScene().createRoot("SettingsFlusher");
     keeper->addComponent<SettingsFlusher>();
-    scenes.registerScene(SPLASH_SCENE, "Splash", [](engine::Scene& scene) {
-        scene.createRoot("Splash")->addComponent<SplashLoader>();
-    });
+    scenes.registerScene(SPLASH_SCENE, "Splash", [](engine::Scene& scene) { buildSplashScene(scene); });
     scenes.registerScene(MAIN_SCENE, "Main", [](engine::Scene& scene) {
         // The UI gallery replaces the catalogue: the toolkit's widgets on one canvas.
         const auto* options = scene.application().find<LaunchOptions>();

@@ -5,7 +5,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
@@ -190,6 +193,27 @@ Routine UIScreen::MoveScreen(float transitionTime, float targetPositionX, MoveDo
     if (onTransitionDone) {
         onTransitionDone();
     }
+}
+
+float UIScreen::rootCanvasWidth(const engine::Node& node) {
+    engine::ui::Canvas* root = nullptr;
+    for (const engine::Node* n = &node; n != nullptr; n = n->parent()) {
+        if (auto* c = n->getComponent<engine::ui::Canvas>()) {
+            root = c;
+        }
+    }
+    if (root == nullptr) {
+        return static_cast<float>(engine::Screen::width());
+    }
+    if (root->renderMode != engine::ui::RenderMode::ScreenSpaceOverlay) {
+        return root->size().x;
+    }
+    // An overlay is the screen in canvas units; asked before its first layout pass, its rectangle is not
+    // sized yet, so the width comes from the screen and the scale.
+    engine::Vec2 screen{static_cast<float>(engine::Screen::width()),
+                        static_cast<float>(engine::Screen::height())};
+    auto* scaler = root->getComponent<engine::ui::CanvasScaler>();
+    return screen.x / (scaler != nullptr ? scaler->scaleFactorFor(screen) : root->scaleFactor());
 }
 
 void UIScreen::remapReferences(const engine::CloneMap& map) {

@@ -50,6 +50,9 @@ public:
 
     void remapReferences(const engine::CloneMap& map) override;
 
+    // The width in canvas units of the root canvas above node.
+    [[nodiscard]] static float rootCanvasWidth(const engine::Node& node);
+
 protected:
     // Init when nothing has fetched the parts yet (a move before the first Show).
     void ensureInit();

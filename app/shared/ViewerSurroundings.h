@@ -34,6 +34,9 @@ public:
     // hidden.
     virtual bool switchToOrbitView() { return false; }
 
+    // The screens bring the product view up, as a tap on a product would (`--view SKU` opens one so).
+    virtual void showProductView() {}
+
     // The AR session: started or stopped with the camera mode.
     virtual void toggleAR(bool on) { (void)on; }
     // Its camera; null when there is none.

@@ -1,6 +1,7 @@
 #include "app/widgets/LookingSpinner.h"
 
 #include "app/shared/AnimationCurveManager.h"
+#include "app/shared/Nodes.h"
 #include "app/viewer/CameraManager.h"
 #include "app/viewer/InputManager.h"
 #include "app/widgets/SnapSlider.h"
@@ -54,15 +55,7 @@ void LookingSpinner::StopSpinning() {
 }
 
 void LookingSpinner::update() {
-    float dt = engine::Time::deltaTime();
-    for (std::size_t i = 0; i < rotatingObjects.size(); ++i) {
-        if (rotatingObjects[i] == nullptr) {
-            continue;
-        }
-        float sign = i % 2 == 1 ? 1.0f : -1.0f;
-        float degrees = sign * rotationSpeed * speedDifference * static_cast<float>(i + 1) * dt;
-        rotatingObjects[i]->transform.rotate(engine::math::FORWARD, degrees);
-    }
+    turnRings(rotatingObjects, rotationSpeed, speedDifference, engine::Time::deltaTime());
     if (loadingObject != nullptr) {
         float p = engine::math::pingPong(static_cast<float>(engine::Time::time()), 1.0f);
         const AnimationCurveManager* curves = AnimationCurveManager::Instance;

@@ -26,6 +26,7 @@ enum class Tail {
     File,        // one path
     Wait,        // N or Ns
     WaitLog,     // [Ns] TEXT
+    NodePath,    // one node path before the numbers
 };
 
 struct CommandInfo {
@@ -37,8 +38,10 @@ struct CommandInfo {
     Tail tail;
 };
 
-constexpr std::array<CommandInfo, 37> COMMANDS{{
+constexpr std::array<CommandInfo, 39> COMMANDS{{
     {"tap", StepKind::Tap, "tap X Y", 2, 2, Tail::None},
+    {"tap-node", StepKind::TapNode, "tap-node PATH", 0, 0, Tail::NodePath},
+    {"drag-node", StepKind::DragNode, "drag-node PATH DX DY [FRAMES]", 2, 3, Tail::NodePath},
     {"drag", StepKind::Drag, "drag X1 Y1 X2 Y2 [FRAMES]", 4, 5, Tail::None},
     {"drag2", StepKind::Drag2, "drag2 X1 Y1 X2 Y2 [FRAMES] [GAP]", 4, 6, Tail::None},
     {"drag3", StepKind::Drag3, "drag3 X1 Y1 X2 Y2 [FRAMES] [GAP]", 4, 6, Tail::None},
@@ -257,6 +260,13 @@ std::string parseStep(const CommandInfo& info, std::string_view line, const std:
         }
         rest.erase(rest.begin());
         break;
+    case Tail::NodePath:
+        if (rest.empty() || Script::parseNumber(rest.front())) {
+            return "the node path is missing; " + usage;
+        }
+        step.text = rest.front();
+        rest.erase(rest.begin());
+        break;
     case Tail::Button:
         if (!rest.empty()) {
             if (auto b = buttonFromName(rest.back())) {
@@ -286,6 +296,15 @@ std::string parseStep(const CommandInfo& info, std::string_view line, const std:
 
     // Per-command checks of the values.
     switch (info.kind) {
+    case StepKind::DragNode:
+        step.frames = 10;
+        if (n == 3) {
+            if (step.numbers[2] < 1.0f || !isWholeNumber(step.numbers[2])) {
+                return "FRAMES must be a whole number of at least 1; " + usage;
+            }
+            step.frames = static_cast<int>(step.numbers[2]);
+        }
+        break;
     case StepKind::Drag:
     case StepKind::Drag2:
     case StepKind::Drag3:

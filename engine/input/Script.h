@@ -20,6 +20,12 @@
 //   touch-move ID X Y                (instant)
 //   touch-up ID [X Y]                (instant) lifted where it is, or at X Y
 //   touch-cancel ID                  (instant) ended by the system
+//   tap-node PATH                    taps the centre of a node on the screen: a UI element or a collider,
+//                                    found by its path of node names from a root of the live scenes
+//                                    ("MainCanvas/WelcomeScreen/Header/Menu"); the step fails with the
+//                                    reason when the node is missing, inactive, hidden, off screen or
+//                                    covered by another control
+//   drag-node PATH DX DY [FRAMES]    one finger from the node's centre, moved by DX DY pixels
 // Mouse, wheel, keyboard:
 //   click X Y [BUTTON]               press (frame 1) and release (frame 2) at X Y
 //   mouse-drag X1 Y1 X2 Y2 [FRAMES] [BUTTON]   press at 1, move to 2, release
@@ -67,6 +73,8 @@ namespace engine {
 
 enum class StepKind {
     Tap,
+    TapNode,
+    DragNode,
     Drag,
     Drag2,
     Drag3,
@@ -117,7 +125,8 @@ struct ScriptStep {
     int button = mouse::PRIMARY;
     Key key = Key::Unknown;
     DeviceOrientation orientation = DeviceOrientation::Unknown;
-    // Text of type, log, expect-log, wait-log; the file of screenshot.
+    // Text of type, log, expect-log, wait-log; the file of screenshot; the node path of tap-node and
+    // drag-node.
     std::string text;
     // The words after a custom command.
     std::vector<std::string> args;

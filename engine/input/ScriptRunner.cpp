@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/ScriptTargets.h"
 
 #include <cmath>
 #include <system_error>
@@ -14,13 +15,7 @@ namespace engine {
 
 namespace {
 
-// Where each finger of a touch step starts and ends.
-struct FingerPath {
-    Vec2 from{0.0f};
-    Vec2 to{0.0f};
-};
-
-std::vector<FingerPath> fingerPaths(const ScriptStep& step) {
+std::vector<ScriptRunner::FingerPath> fingerPaths(const ScriptStep& step) {
     const auto& n = step.numbers;
     switch (step.kind) {
     case StepKind::Tap:
@@ -33,7 +28,7 @@ std::vector<FingerPath> fingerPaths(const ScriptStep& step) {
         std::vector<float> offsets = step.kind == StepKind::Drag2
                                          ? std::vector<float>{-gap * 0.5f, gap * 0.5f}
                                          : std::vector<float>{-gap, 0.0f, gap};
-        std::vector<FingerPath> paths;
+        std::vector<ScriptRunner::FingerPath> paths;
         for (float dx : offsets) {
             paths.push_back({Vec2{n[0] + dx, n[1]}, Vec2{n[2] + dx, n[3]}});
         }
@@ -127,9 +122,33 @@ void ScriptRunner::finish(std::optional<int> code) {
     }
 }
 
+ScriptRunner::Progress ScriptRunner::nodeFinger(const ScriptStep& step) {
+    if (mFrameInStep == 0) {
+        ScriptTargets* targets = mApp != nullptr ? mApp->find<ScriptTargets>() : nullptr;
+        if (targets == nullptr) {
+            fail(step, "this run cannot aim at nodes (no ScriptTargets service)");
+            return Progress::DoneInstant;
+        }
+        auto at = targets->locate(step.text);
+        if (!at) {
+            fail(step, at.error());
+            return Progress::DoneInstant;
+        }
+        Vec2 to = *at;
+        if (step.kind == StepKind::DragNode) {
+            to += Vec2{step.numbers[0], step.numbers[1]};
+        }
+        mNodePath = {*at, to};
+    }
+    return fingers(step, {{mNodePath.first, mNodePath.second}});
+}
+
 ScriptRunner::Progress ScriptRunner::fingers(const ScriptStep& step) {
-    std::vector<FingerPath> paths = fingerPaths(step);
-    int moves = step.kind == StepKind::Tap ? 0 : step.frames;
+    return fingers(step, fingerPaths(step));
+}
+
+ScriptRunner::Progress ScriptRunner::fingers(const ScriptStep& step, const std::vector<FingerPath>& paths) {
+    int moves = step.kind == StepKind::Tap || step.kind == StepKind::TapNode ? 0 : step.frames;
     int f = mFrameInStep;
     if (f == 0) {
         mStepFingers.clear();
@@ -221,6 +240,9 @@ ScriptRunner::Progress ScriptRunner::run(const ScriptStep& step) {
     case StepKind::Drag3:
     case StepKind::Pinch:
         return fingers(step);
+    case StepKind::TapNode:
+    case StepKind::DragNode:
+        return nodeFinger(step);
     case StepKind::TouchDown:
         mExplicitFingers[static_cast<int>(n[0])] = Vec2{n[1], n[2]};
         Input::touchDown(static_cast<int>(n[0]), Vec2{n[1], n[2]});

@@ -66,11 +66,20 @@ public:
     // A screenshot that has not been written after this many frames fails.
     static constexpr int SCREENSHOT_FRAME_LIMIT = 600;
 
+    // Where each finger of a touch step starts and ends.
+    struct FingerPath {
+        Vec2 from{0.0f};
+        Vec2 to{0.0f};
+    };
+
 private:
     enum class Progress { Continue, DoneThisFrame, DoneInstant };
 
     Progress run(const ScriptStep& step);
     Progress fingers(const ScriptStep& step);
+    Progress fingers(const ScriptStep& step, const std::vector<FingerPath>& paths);
+    // tap-node and drag-node: the node's centre is found in the step's first frame.
+    Progress nodeFinger(const ScriptStep& step);
     Progress mouseDrag(const ScriptStep& step);
     Progress screenshot(const ScriptStep& step);
     void fail(const ScriptStep& step, const std::string& what);
@@ -90,6 +99,7 @@ private:
 
     // Per-step state.
     std::vector<int> mStepFingers;
+    std::pair<Vec2, Vec2> mNodePath{Vec2(0.0f), Vec2(0.0f)};
     double mWaitStart = 0.0;
     std::chrono::steady_clock::time_point mRealStart;
     std::shared_ptr<std::optional<Status>> mShot;

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Modal.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
@@ -165,6 +166,17 @@ std::vector<RaycastHit> EventSystem::raycastAll(Vec2 screen, Vec2 screenSize) co
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         auto more = raycastCanvas(**it, screen, screenSize);
         hits.insert(hits.end(), more.begin(), more.end());
+    }
+    // An open modal dialog keeps the pointer to itself: what lies outside it is out of reach, and a press
+    // beside it lands on the dialog.
+    if (Modal* modal = Modal::topmost()) {
+        Node* dialog = &modal->node();
+        std::erase_if(hits, [dialog](const RaycastHit& h) {
+            return h.node != dialog && (h.node == nullptr || !h.node->isChildOf(dialog));
+        });
+        if (hits.empty()) {
+            hits.push_back({dialog, nullptr, modal->canvas()});
+        }
     }
     return hits;
 }

@@ -170,7 +170,9 @@ void ScrollRect::onBeginDrag(PointerEventData& e) {
     if (e.button != PointerButton::Left || content == nullptr) {
         return;
     }
-    mPointerStart = localCursor(e.position);
+    // From where the press was, not where the drag was recognised: the movement up to the threshold (all
+    // of it, when the pointer jumped there in one step) is part of the drag.
+    mPointerStart = localCursor(e.pressPosition);
     mContentStart = content->anchoredPosition();
     mDragging = true;
 }

@@ -32,6 +32,9 @@ template <class Distance> std::shared_ptr<Texture> shapeTexture(int size, const 
     }
     auto tex = std::make_shared<Texture>(std::move(img), name);
     tex->wrap = TextureWrap::Clamp;
+    // Shapes are drawn far smaller than their texture (a 128-pixel disc as a 20-pixel knob); sampled
+    // without mipmaps, the one-pixel soft edge falls between the samples and the outline turns jagged.
+    tex->mipmaps = true;
     return tex;
 }
 

@@ -78,7 +78,7 @@ wait 0.2s
 expect-log size 1.40
 screenshot zoomed.png
 # The reset button, at the bottom centre.
-tap 640 52
+tap-node MainCanvas/ProductView/ARStatus/ResetPosition
 wait 0.2s
 expect-log AR model at (0.00, 0.00, 2.42), turned -33 degrees, size 1.40
 screenshot reset.png

@@ -1,5 +1,6 @@
 #include "ARRig.h"
 #include "app/ar/FloatingObject.h"
+#include "app/simulation/LookAt.h"
 #include "app/viewer/CameraOrbit.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
@@ -205,8 +206,11 @@ TEST_F(ARPlacementTest, TheIndicatorShowsOnlyWhileAFloorWaitsForTheModel) {
     EXPECT_FALSE(indicator->isON()) << "no floor yet";
     ASSERT_TRUE(runUntil([&] { return indicator->isON(); }));
     EXPECT_NEAR(glm::length(indicator->node().transform.position() - *floorPoint(centre())), 0.0f, 1e-4f);
+    const auto* arrowTurns = indicator->Arrow->node().getComponent<app::LookAt>();
+    EXPECT_TRUE(arrowTurns->followTarget) << "the arrow turns to face the camera while shown";
     tap({400.0f, 300.0f});
     EXPECT_FALSE(indicator->isON()) << "placed";
+    EXPECT_FALSE(arrowTurns->followTarget);
     leaveAR();
     EXPECT_FALSE(indicator->isON());
 }

@@ -6,7 +6,7 @@
 #include "app/ar/FloatingObject.h"
 #include "app/ar/UIARPlaneSearch.h"
 #include "app/content/DataHandler.h"
-#include "app/widgets/RotateSpinner.h"
+#include "app/content/UILoading.h"
 #include "engine/assets/ArchiveCache.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Material.h"
@@ -70,11 +70,11 @@ TEST_F(ARStatusTest, TheOverlayLeadsFromSearchingToPlacingToPlaced) {
     EXPECT_FALSE(resetEnabled());
     auto* search = status->searchForPlane->node().getComponent<app::UIARPlaneSearch>();
     ASSERT_NE(search, nullptr);
-    EXPECT_TRUE(search->spinner->enabled()) << "the spinner turns while a floor is searched for";
+    EXPECT_TRUE(search->spinner->isLoading) << "the spinner turns while a floor is searched for";
 
     ASSERT_TRUE(runUntil([&] { return status->ArPlaneFound(); }));
     EXPECT_EQ(hint(), "place");
-    EXPECT_FALSE(search->spinner->enabled());
+    EXPECT_FALSE(search->spinner->isLoading);
     tap(centre());
     EXPECT_EQ(hint(), "scale");
     EXPECT_TRUE(resetEnabled());

@@ -8,8 +8,11 @@
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/ScriptRunner.h"
+#include "engine/input/ScriptTargets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsScriptTargets.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PointerPressHandler.h"
 #include "engine/physics/RigidBody.h"
@@ -317,6 +320,51 @@ TEST_F(PointerTest, ARealMouseClickWorksLikeATouch) {
     Input::mouseButton(mouse::PRIMARY, false);
     app.runFrame();
     EXPECT_EQ(log, (std::vector<std::string>{"Element pressed", "Element released"}));
+}
+
+TEST_F(PointerTest, ScriptsTapCollidersByTheirNodePath) {
+    auto& targets = app.add<ScriptTargets>();
+    addPhysicsScriptTargets(targets);
+    camera("Cam", {0, 0, 0}, {0, 0, 0}, 0);
+    Node* wheel = node("Wheel", {0, 0, 0});
+    auto* front = target("Front", {4, 1, 10});
+    front->node().setParent(wheel, true);
+    target("Blocker", {-2.5f, 0, 5}); // on the line of sight to Behind
+    target("Behind", {-6, 0, 12});
+    struct Case {
+        const char* path;
+        const char* error; // "" when the tap goes through
+    };
+    const Case cases[] = {
+        {"Wheel/Front", ""},
+        {"Wheel/Back", "'Wheel' has no child 'Back' (children: Front)"},
+        {"Behind", "'Behind' is covered at its centre"},
+        {"Nowhere/Front", "no root node 'Nowhere'"},
+    };
+    for (const auto& c : cases) {
+        auto at = targets.locate(c.path);
+        if (*c.error == 0) {
+            ASSERT_TRUE(at) << at.error();
+            Vec3 expected = Camera::allCameras().front()->worldToScreenPoint({4, 1, 10});
+            EXPECT_NEAR(at->x, expected.x, 1.0f);
+            EXPECT_NEAR(at->y, expected.y, 1.0f);
+        } else {
+            ASSERT_FALSE(at) << c.path;
+            EXPECT_NE(at.error().find(c.error), std::string::npos) << at.error();
+        }
+    }
+    EXPECT_NE(targets.locate("Behind").error().find("by the collider 'Blocker'"), std::string::npos);
+
+    // A tap-node step presses the collider as a finger would.
+    auto script = Script::parse("tap-node Wheel/Front\nwait 2\n", "s");
+    ASSERT_TRUE(script) << script.error();
+    ScriptRunner::Options options;
+    options.quitAtEnd = false;
+    ScriptRunner runner(std::move(*script), options);
+    runner.start(app);
+    app.runFrames(6);
+    EXPECT_EQ(runner.exitCode(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"Front pressed", "Front released"}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Modal.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 
@@ -164,4 +165,32 @@ TEST_F(EventSystemTest, ButtonClicksOnlyWhileInteractable) {
     img->node().addComponent<CanvasGroup>()->interactable = false;
     tap();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, AModalDialogKeepsThePointerToItself) {
+    auto* behind = image(canvasNode, "Behind", {800, 600})->node().addComponent<Button>();
+    Node* dialog = &rect(canvasNode, "Dialog", {300, 200})->node();
+    dialog->addComponent<Image>();
+    dialog->addComponent<Modal>();
+    auto* inside = image(dialog, "Ok", {100, 40}, {0, -50})->node().addComponent<Button>();
+    layout();
+    int behindClicks = 0;
+    int insideClicks = 0;
+    behind->OnClick.add([&] { ++behindClicks; });
+    inside->OnClick.add([&] { ++insideClicks; });
+    auto click = [&](Vec2 at) {
+        press(at);
+        release(at);
+    };
+    click({100, 100}); // beside the dialog
+    EXPECT_EQ(behindClicks, 0);
+    EXPECT_TRUE(events.isPointerOverUI(0)) << "the press landed on the dialog";
+    EXPECT_EQ(events.raycast({100, 100}, SCREEN), dialog);
+    click({400, 250}); // its button
+    EXPECT_EQ(insideClicks, 1);
+
+    // Closed, it blocks nothing.
+    dialog->setActive(false);
+    click({100, 100});
+    EXPECT_EQ(behindClicks, 1);
 }

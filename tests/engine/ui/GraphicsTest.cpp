@@ -1,4 +1,6 @@
 #include "UiFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasMesher.h"
 #include "engine/ui/Text.h"
@@ -88,4 +90,72 @@ TEST_F(GraphicsTest, TextWrapsAtItsWidthAndLinesBreakAtNewlines) {
     float bold = label->preferredSize().x;
     label->fontWeight = FontWeight::Light;
     EXPECT_GT(bold, label->preferredSize().x);
+}
+
+TEST_F(GraphicsTest, TextThatRunsPastItsRectangleEndsInAnEllipsis) {
+    const std::string ellipsis = "\u2026";
+    struct Case {
+        const char* name;
+        std::string text;
+        Vec2 size;
+        bool wrap;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a short line fits", "SeaTrack 60", {300, 30}, false, false},
+        {"a long line is cut at the width", "SeaTrack 125 Ku/Ka with the dual feed", {150, 30}, false, true},
+        {"wrapped text is cut after the last line that fits",
+         "one two three four five six seven eight",
+         {120, 50},
+         true,
+         true},
+        {"wrapped text that fits stays whole", "one two three", {120, 200}, true, false},
+        {"a rectangle lower than a line still shows the line", "one", {120, 8}, true, false},
+    };
+    for (const auto& c : cases) {
+        auto* label = rect(canvasNode, c.name, c.size)->node().addComponent<Text>();
+        label->fontSize = 20;
+        label->wrap = c.wrap;
+        label->text = c.text;
+        std::string shown = label->displayedText();
+        EXPECT_EQ(shown.ends_with(ellipsis), c.cut) << c.name << ": " << shown;
+        EXPECT_EQ(shown == c.text, !c.cut) << c.name;
+        // What is drawn is what fits.
+        label->text = shown;
+        label->overflow = TextOverflow::Overflow;
+        TextLayout drawn = label->layoutText();
+        if (!c.wrap) {
+            EXPECT_LE(drawn.width, c.size.x + 0.5f) << c.name;
+        } else if (c.size.y >= 20.0f) {
+            EXPECT_LE(drawn.height, c.size.y + 0.5f) << c.name;
+        }
+    }
+    // Overflow keeps the old behaviour for labels that want it.
+    auto* free = rect(canvasNode, "Free", {50, 20})->node().addComponent<Text>();
+    free->wrap = false;
+    free->overflow = TextOverflow::Overflow;
+    free->text = "a label wider than its rectangle";
+    EXPECT_EQ(free->displayedText(), free->text);
+}
+
+TEST_F(GraphicsTest, TextOnAWorldCanvasIsRasterisedAtItsSizeOnTheScreen) {
+    Screen::setSize(800, 600);
+    Node* camNode = Node::create("Camera");
+    auto* cam = camNode->addComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 3.0f; // 100 pixels per world unit on a 600-pixel-high screen
+    Node* worldNode = Node::create("WorldCanvas");
+    worldNode->addComponent<RectTransform>()->setSizeDelta({300, 100});
+    auto* world = worldNode->addComponent<Canvas>();
+    world->renderMode = RenderMode::WorldSpace;
+    world->worldCamera = cam;
+    worldNode->transform.setPosition({0, 0, 5});
+    worldNode->transform.setLocalScale(Vec3(0.01f)); // a canvas unit is a hundredth of a world unit
+    auto* label = rect(worldNode, "Label", {300, 100})->node().addComponent<Text>();
+    label->text = "Alpha";
+    EXPECT_NEAR(label->drawingPixelScale(), 1.0f, 1e-3f) << "one pixel per canvas unit, not 0.01";
+    auto* overlayLabel = rect(canvasNode, "Overlay", {300, 100})->node().addComponent<Text>();
+    canvas->setScaleFactor(2.0f);
+    layout();
+    EXPECT_NEAR(overlayLabel->drawingPixelScale(), 2.0f, 1e-4f);
 }

@@ -42,15 +42,17 @@ TEST_F(ScrollRectTest, NormalisedPositionRunsFromTheTopLeft) {
 }
 
 TEST_F(ScrollRectTest, OverDraggedContentFollowsElasticallyAndSpringsBack) {
-    // Pull the content 100 px down past its top, once the drag has begun.
+    // Pull the content down past its top; the drag counts from the press.
     press({400, 300});
     move({400, 290});
+    EXPECT_EQ(content->anchoredPosition().y, 0.0f) << "not a drag yet";
     move({400, 200});
-    EXPECT_EQ(content->anchoredPosition().y, 0.0f);
+    float first = content->anchoredPosition().y;
+    EXPECT_LT(first, 0.0f);
     move({400, 100});
     float stretched = content->anchoredPosition().y;
-    EXPECT_LT(stretched, 0.0f);
-    EXPECT_GT(stretched, -90.0f); // rubber band: less than the finger moved
+    EXPECT_LT(stretched, first);
+    EXPECT_GT(stretched, -180.0f); // rubber band: less than the finger moved
     release({400, 100});
     frames(120);
     EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 0.5f);

@@ -3,8 +3,11 @@
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+
+#include <cmath>
 
 using namespace uitest;
 
@@ -107,4 +110,43 @@ TEST_F(UIRendererTest, CameraAndWorldCanvasesAreDrawnAndHitThroughTheirCamera) {
     camNode->setActive(false);
     app.runFrame();
     EXPECT_EQ(events.raycast({400, 300}, SCREEN), nullptr);
+}
+
+TEST_F(UIRendererTest, SmallRoundKnobsHaveSmoothEdges) {
+    auto ctx = HeadlessContext::create({800, 600});
+    if (!ctx) {
+        GTEST_SKIP() << "no EGL: " << ctx.error();
+    }
+    Screen::setSize(800, 600);
+    Renderer& renderer = app.add<Renderer>(ctx.value().get());
+    app.add<UISystem>();
+    Node* camNode = Node::create("Camera");
+    auto* cam = camNode->addComponent<Camera>();
+    cam->backgroundColor = {0, 0, 0, 1};
+    cam->backdrop = {0, 0, 0};
+    // A switch knob as the toolkit draws it: the built-in disc at 24 pixels.
+    ui::Image* knob = image(canvasNode, "Knob", {24, 24});
+    knob->sprite = Sprite::circle();
+    knob->color = {1, 1, 1, 1};
+    app.runFrame();
+    auto shot = renderer.capture();
+    ASSERT_TRUE(shot) << shot.error();
+    // Along the disc's edge, a smooth edge is a ramp of partly covered pixels; a jagged one jumps from
+    // black to white.
+    int edge = 0;
+    int partial = 0;
+    for (int y = 300 - 14; y < 300 + 14; ++y) {
+        for (int x = 400 - 14; x < 400 + 14; ++x) {
+            float r =
+                std::hypot(static_cast<float>(x) + 0.5f - 400.0f, static_cast<float>(y) + 0.5f - 300.0f);
+            if (std::abs(r - 12.0f) > 0.5f) {
+                continue;
+            }
+            ++edge;
+            int v = pixelAt(shot.value(), x, y)[0];
+            partial += v > 40 && v < 215 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(edge, 40);
+    EXPECT_GT(static_cast<float>(partial) / static_cast<float>(edge), 0.6f) << partial << " of " << edge;
 }

@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 using namespace uitest;
@@ -66,4 +67,50 @@ TEST_F(UISystemTest, TypedTextReachesTheFocusedField) {
     Input::key(Key::Enter, true);
     app.runFrame();
     EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(UISystemTest, AMouseDragScrollsAScrollViewAsAFingerDoes) {
+    RectTransform* view = rect(canvasNode, "View", {300, 300});
+    view->node().addComponent<Image>();
+    auto* scroll = view->node().addComponent<ScrollRect>();
+    scroll->horizontal = false;
+    scroll->inertia = false;
+    RectTransform* content = rect(&view->node(), "Content", {300, 900});
+    content->setAnchors({0, 1}, {1, 1});
+    content->setPivot({0.5f, 1.0f});
+    content->setSizeDelta({0, 900});
+    scroll->content = content;
+    // Pointer paths: a finger's steady stream of moves, a mouse's, and a mouse whose whole movement
+    // arrives in one step (a fast flick, or a remote desktop's coarse events).
+    struct Case {
+        const char* way;
+        bool mouse;
+        int steps;
+    };
+    const Case cases[] = {{"finger", false, 10}, {"mouse", true, 10}, {"mouse in one jump", true, 1}};
+    for (const auto& c : cases) {
+        content->setAnchoredPosition({0, 0});
+        app.runFrame();
+        auto at = [&](Vec2 p, bool down, bool up) {
+            if (c.mouse) {
+                Input::mouseMove(p);
+                if (down || up) {
+                    Input::mouseButton(mouse::PRIMARY, down);
+                }
+            } else if (down) {
+                Input::touchDown(3, p);
+            } else if (up) {
+                Input::touchUp(3, p);
+            } else {
+                Input::touchMove(3, p);
+            }
+            app.runFrame();
+        };
+        at({400, 250}, true, false);
+        for (int i = 1; i <= c.steps; ++i) {
+            at({400, 250.0f + 150.0f * static_cast<float>(i) / static_cast<float>(c.steps)}, false, false);
+        }
+        at({400, 400}, false, true);
+        EXPECT_NEAR(content->anchoredPosition().y, 150.0f, 1.0f) << "the content follows the " << c.way;
+    }
 }

@@ -2,6 +2,7 @@
 // simulated clock; scripts (--script) drive it like a user.
 
 #include "app/scenes/LaunchOptions.h"
+#include "app/scenes/LocalCatalogue.h"
 #include "app/scenes/Platform.h"
 #include "app/scenes/SceneStartup.h"
 #include "app/scenes/Scenes.h"
@@ -68,9 +69,14 @@ int main(int argc, char** argv) {
     cli.add_option("--memory-mb", memoryMb, "Pretend the device has this much memory (MB)");
     cli.add_option("--screen", screen, "Screen size in pixels, WxH (headless, or the window's size)");
     cli.add_option("--dpi", dpi, "Screen dots per inch");
-    cli.add_option("--view", opt.viewSku, "Show this product (by SKU) in the orbit view");
+    cli.add_option("--view", opt.viewSku,
+                   "Show this product (by SKU, in any case; --list prints the SKUs) in the product view");
     cli.add_flag("--track", opt.track, "With --view: run the antenna tracking simulation");
     cli.add_flag("--ui-gallery", opt.uiGallery, "Show every widget of the UI toolkit");
+    cli.add_flag("--list", opt.list, "Print the SKUs and names of the products on this device, then exit");
+    cli.footer(
+        "Products are named by their SKU: `showcase --list` prints those of the catalogue stored on this "
+        "device (synced from the catalogue feed whenever the app starts online).");
     cli.add_option("--screenshot-dir", opt.screenshotDir, "Where script screenshots go (relative names)");
     CLI11_PARSE(cli, argc, argv);
 
@@ -93,6 +99,21 @@ int main(int argc, char** argv) {
         engine::Log::error(status.error());
         return 1;
     }
+    const auto products = app::LocalCatalogue::read(opt.dataDir);
+    if (opt.list) {
+        fmt::print("{}", app::LocalCatalogue::listing(products));
+        return 0;
+    }
+    // A product the stored catalogue does not know is a mistake to report, not a blank screen to show.
+    // Before the first sync nothing is known yet: the view checks again once the catalogue has loaded.
+    if (!opt.viewSku.empty() && !products.empty()) {
+        if (auto sku = app::LocalCatalogue::match(products, opt.viewSku)) {
+            opt.viewSku = *sku;
+        } else {
+            fmt::print(stderr, "{}\n", app::LocalCatalogue::unknownProduct(products, opt.viewSku));
+            return 2;
+        }
+    }
 
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -110,6 +131,10 @@ int main(int argc, char** argv) {
     application.screen().height = opt.screenHeight;
     application.screen().dpi = opt.dpi;
 
+    // Before the platform: the web views it makes serve the portal the settings name.
+    if (!app::configureStartupServices(application, opt)) {
+        return 2;
+    }
     app::Platform platform(application, opt);
     if (!platform.ready()) {
         return 2;
@@ -125,9 +150,6 @@ int main(int argc, char** argv) {
     application.addSystem(engine::FrameStep::EndOfFrame,
                           [] { engine::Prefs::flushIfDue(engine::Time::unscaledTime()); });
 
-    if (!app::configureStartupServices(application, opt)) {
-        return 2;
-    }
     application.add<app::LaunchOptions>(opt);
     app::registerScenes(application);
     application.scenes().load(app::SPLASH_SCENE, engine::LoadMode::Single);

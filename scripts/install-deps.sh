@@ -21,6 +21,8 @@ PACKAGES=(
     libmicrohttpd-dev libzip-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3
+    # the end-to-end runs click into the embedded web pages like a user (XTEST on the virtual X server)
+    xdotool
     # the glTF validator of the archive tests (a Node library; this nodejs package brings npm)
     nodejs
 )

@@ -51,6 +51,7 @@ void AssetBundleAPI::unloadActive() {
 
 void AssetBundleAPI::DownloadAssetBundle(const ModelInfo& model) {
     unloadActive();
+    stopWatching();
     if (loadRoutine) {
         stopRoutine(loadRoutine);
     }
@@ -155,30 +156,78 @@ engine::Routine AssetBundleAPI::LoadAssetUWP(ModelInfo record) {
     request.maxBytes = static_cast<std::size_t>(cache().limits().maxBytes);
     // The request outlives this routine: a newer load stops the routine, but an answer already on its way
     // still starts its file load.
-    app().http().get(std::move(request), [this, self, record, path](const engine::HttpResponse& r) {
-        if (!self) {
-            return;
-        }
-        switch (r.outcome) {
-        case engine::HttpOutcome::Finished:
-            // Only a successful answer is stored: an error page must not replace an archive file.
-            if (!r.success()) {
-                fail(record.assetName + ": HTTP " + std::to_string(r.statusCode) + " " + r.statusText);
+    mDownload =
+        app().http().get(std::move(request), [this, self, record, path](const engine::HttpResponse& r) {
+            if (!self) {
                 return;
             }
-            startRoutine(FetchAssetLocalUWP(record, path));
-            break;
-        case engine::HttpOutcome::Error:
-            engine::Log::warning("AssetBundleAPI: " + record.assetName + ": " + r.errorText);
-            fail(record.assetName + ": Model error.");
-            break;
-        case engine::HttpOutcome::TimedOut:
-            fail(record.assetName + ": Server timed out.");
-            break;
-        case engine::HttpOutcome::Aborted:
-            break;
+            switch (r.outcome) {
+            case engine::HttpOutcome::Finished:
+                // Only a successful answer is stored: an error page must not replace an archive file.
+                if (!r.success()) {
+                    fail(record.assetName + ": HTTP " + std::to_string(r.statusCode) + " " + r.statusText);
+                    return;
+                }
+                startRoutine(FetchAssetLocalUWP(record, path));
+                break;
+            case engine::HttpOutcome::Error:
+                // What went wrong follows the usual words, for the user to see.
+                fail(record.assetName + ": Model error. " + r.failureText());
+                break;
+            case engine::HttpOutcome::TimedOut:
+                fail(record.assetName + ": Server timed out.");
+                break;
+            case engine::HttpOutcome::Aborted:
+                break;
+            }
+        });
+    mWatch = startRoutine(WatchDownload(mDownload, record.assetName));
+}
+
+engine::Routine AssetBundleAPI::WatchDownload(engine::HttpRequestHandle download, std::string assetName) {
+    // Frames count how long no byte has come; the routine ends with the request.
+    float still = 0.0f;
+    std::uint64_t last = 0;
+    while (download.pending()) {
+        const std::uint64_t received = download.received();
+        if (received != last) {
+            last = received;
+            still = 0.0f;
+            if (mStalled) {
+                mStalled = false;
+                engine::Log::info("AssetBundleAPI: the download of " + assetName + " goes on");
+                OnAssetBundleDownloadStalled.raise(false);
+            }
+        } else {
+            still += engine::Time::deltaTime();
+            if (!mStalled && still >= STALL_NOTICE) {
+                mStalled = true;
+                engine::Log::info("AssetBundleAPI: the download of " + assetName +
+                                  " has stalled: the server is not responding");
+                OnAssetBundleDownloadStalled.raise(true);
+            }
         }
-    });
+        co_await engine::NextFrame{};
+    }
+    mStalled = false;
+}
+
+void AssetBundleAPI::stopWatching() {
+    if (mWatch) {
+        stopRoutine(mWatch);
+        mWatch = {};
+    }
+    mStalled = false;
+}
+
+bool AssetBundleAPI::CancelDownload() {
+    const bool running = mDownload.pending();
+    mDownload.cancel();
+    stopWatching();
+    if (running) {
+        engine::Log::info("AssetBundleAPI: the archive download was cancelled");
+    }
+    return running;
 }
 
 engine::Routine AssetBundleAPI::FetchAssetLocalUWP(ModelInfo record, std::string path) {

@@ -12,6 +12,7 @@
 #include "engine/assets/ModelArchive.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/net/HttpClient.h"
 
 #include <memory>
 #include <string>
@@ -33,16 +34,25 @@ public:
     engine::Event<AssetBundleAPI, ModelInfo&, int, bool, engine::ModelArchive&>
         OnAssetBundleDownloadCompleted;
     engine::Event<AssetBundleAPI, float> OnAssetBundleDownloadProgress;
+    // The archive download of the desktop and Android path has received nothing for STALL_NOTICE seconds
+    // (true), or receives again (false). Its time-out stays DOWNLOAD_TIMEOUT; the user is told meanwhile and
+    // may cancel it (CancelDownload).
+    engine::Event<AssetBundleAPI, bool> OnAssetBundleDownloadStalled;
 
     static constexpr float DOWNLOAD_TIMEOUT = 540.0f;
     static constexpr float STALL_TIMEOUT = 14.0f;
     static constexpr float STALL_FAILURE = 13.5f;
+    static constexpr float STALL_NOTICE = 14.0f;
 
     void DownloadAssetBundle(const ModelInfo& model);
     engine::Routine LoadAssetEngineRequest(ModelInfo record);
     engine::Routine LoadAssetUWP(ModelInfo record);
     engine::Routine FetchAssetLocalUWP(ModelInfo record, std::string path);
     void CachedVersionsManager(const std::string& name);
+
+    // Ends the running archive download; it ends as aborted, which changes nothing. Answers whether one ran.
+    bool CancelDownload();
+    [[nodiscard]] bool downloadStalled() const { return mStalled; }
 
     // Starts EmptyCache without waiting for it.
     void ClearCache();
@@ -58,8 +68,14 @@ private:
     void finish(ModelInfo& record, const std::string& name, const std::string& error, std::int64_t bytes,
                 std::shared_ptr<engine::ModelArchive> archive);
     void unloadActive();
+    engine::Routine WatchDownload(engine::HttpRequestHandle download, std::string assetName);
+    void stopWatching();
 
     [[nodiscard]] const std::string& typeArchive() const;
+
+    engine::HttpRequestHandle mDownload;
+    engine::RoutineHandle mWatch;
+    bool mStalled = false;
 };
 
 } // namespace app

@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/store/FileReplacement.h"
 
 #include <algorithm>
 #include <cctype>
@@ -86,10 +87,17 @@ bool DataHandler::collateLess(const std::string& a, const std::string& b) {
 }
 
 void DataHandler::Initialize() {
+    // Files that a killed run was writing never replaced anything; they are removed before the folders are
+    // used (the stored feed and the settings sit in the data folder itself).
+    int abandoned = fs::FileReplacement::removeAbandoned(fs::persistentDataPath());
     for (const char* name : {modelDataFolder, picturesFolder, pictures512Folder, assetsFolder}) {
         if (auto made = fs::createFolder(folder(name)); !made) {
             Log::warning(made.error());
         }
+        abandoned += fs::FileReplacement::removeAbandoned(folder(name));
+    }
+    if (abandoned > 0) {
+        Log::info("Removed " + std::to_string(abandoned) + " temporary files of an earlier run");
     }
     // Reassigning the connection drops an earlier one, so a second Initialize does not subscribe twice.
     if (AssetBundleAPI* archives = AssetBundleAPI::Instance()) {
@@ -105,22 +113,46 @@ void DataHandler::SaveModelData(const ModelInfo& modelInfo) {
         Log::warning("Model record not written: the SKU \"" + modelInfo.sku + "\" is not a plain file name");
         return;
     }
-    // A sync rewrites every known record; one that did not change keeps its file (a durable write each is
-    // what makes a large catalogue slow to sync).
-    const fs::Path path = recordPath(modelInfo.sku);
-    const std::string bytes = modelInfo.serialize();
-    if (auto current = fs::readAll(path); current && *current == bytes) {
-        return;
+    // A sync stores every known record again; one that did not change keeps its file (a durable write each
+    // is what makes a large catalogue slow to sync).
+    if (mBatch && mBatch->lastLoaded && *mBatch->lastLoaded < modelData.size()) {
+        const ModelInfo& stored = modelData[*mBatch->lastLoaded];
+        if (stored.sku == modelInfo.sku && stored == modelInfo) {
+            return;
+        }
     }
-    auto written = mRecordBatch ? fs::writeReplacing(path, bytes) : fs::writeAtomic(path, bytes);
+    const std::string fileName = modelInfo.sku + ".dat";
+    const fs::Path path = mBatch ? fs::Path(mBatch->folder + "/" + fileName) : recordPath(modelInfo.sku);
+    const std::string bytes = modelInfo.serialize();
+    if (!mBatch) {
+        if (auto current = fs::readAll(path); current && *current == bytes) {
+            return;
+        }
+    }
+    auto written = mBatch ? fs::writeReplacing(path, bytes) : fs::writeAtomic(path, bytes);
     if (!written) {
         Log::warning("Model record not written: " + written.error());
+    } else if (mBatch) {
+        mBatch->lastLoaded.reset();
+        if (!mBatch->has(fileName)) {
+            mBatch->written.insert(fileName);
+        }
     }
 }
 
+bool DataHandler::RecordBatch::has(const std::string& fileName) const {
+    return std::binary_search(files.begin(), files.end(), fileName) || written.count(fileName) != 0;
+}
+
+void DataHandler::beginRecordBatch() {
+    mBatch.emplace();
+    mBatch->folder = folder(modelDataFolder).native();
+    mBatch->files = fs::listFileNames(mBatch->folder, "*.dat");
+}
+
 void DataHandler::endRecordBatch() {
-    if (mRecordBatch) {
-        mRecordBatch = false;
+    if (mBatch) {
+        mBatch.reset();
         if (auto synced = fs::syncFileSystem(folder(modelDataFolder)); !synced) {
             Log::warning(synced.error());
         }
@@ -137,36 +169,54 @@ void DataHandler::UpdateModelData(ModelInfo& modelInfo, int newSize, bool update
 }
 
 std::optional<ModelInfo> DataHandler::GetLocalModelData(const std::string& path) {
-    auto bytes = fs::readAll(path);
+    auto bytes = fs::readAll(path.c_str());
     auto record = bytes ? ModelInfo::deserialize(*bytes) : engine::Result<ModelInfo>::failure(bytes.error());
     if (!record) {
         Log::warning("Model record " + path + " cannot be read and is skipped: " + record.error());
         return std::nullopt;
     }
-    modelData.push_back(*record);
-    return *record;
+    modelData.push_back(std::move(*record));
+    return modelData.back();
 }
 
 std::optional<ModelInfo> DataHandler::LoadModelRecord(const std::string& sku) {
-    const fs::Path path = recordPath(sku);
-    if (!fs::isPlainFileName(sku) || !fs::fileExists(path)) {
+    if (!fs::isPlainFileName(sku)) {
         return std::nullopt;
     }
-    return GetLocalModelData(path.string());
+    std::string path;
+    if (mBatch) {
+        const std::string fileName = sku + ".dat";
+        if (!mBatch->has(fileName)) {
+            return std::nullopt;
+        }
+        path = mBatch->folder + "/" + fileName;
+    } else {
+        path = recordPath(sku).string();
+        if (!fs::fileExists(path)) {
+            return std::nullopt;
+        }
+    }
+    auto record = GetLocalModelData(path);
+    if (mBatch) {
+        mBatch->lastLoaded = record ? std::optional<std::size_t>(modelData.size() - 1) : std::nullopt;
+    }
+    return record;
 }
 
 void DataHandler::DeleteRecordsExcept(const std::unordered_set<std::string>& skus) {
     const std::string extension = ".dat";
-    for (const fs::Path& file : fs::listFiles(folder(modelDataFolder), "*" + extension)) {
+    // Records written in a batch belong to SKUs of the list, so the listing of its start is enough.
+    const std::vector<std::string> names =
+        mBatch ? mBatch->files : fs::listFileNames(folder(modelDataFolder), "*" + extension);
+    for (const std::string& fileName : names) {
         // The name as the feed's SKU: the file name without its extension, trimmed.
-        std::string name = file.filename().string();
-        name.erase(name.size() - extension.size());
+        std::string name = fileName.substr(0, fileName.size() - extension.size());
         const auto first = name.find_first_not_of(" \t\r\n\v\f");
         const auto last = name.find_last_not_of(" \t\r\n\v\f");
         name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
         if (skus.count(name) == 0) {
             Log::warning("Model (sku): " + name + " no longer exist on server. Local data deleted");
-            (void)fs::deleteFile(file);
+            (void)fs::deleteFile(folder(modelDataFolder) / fileName);
         }
     }
 }
@@ -317,7 +367,7 @@ void DataHandler::HttpImageRequest(const ModelInfo& modelInfo, bool compressImag
         if (r.outcome == engine::HttpOutcome::TimedOut) {
             Log::warning("Server Error: Server not responding");
         } else if (r.outcome == engine::HttpOutcome::Error) {
-            Log::warning("Server Error: " + r.statusText);
+            Log::warning("Server Error: " + r.failureText());
         }
         if (r.finished()) {
             OnFinished(r.success(), r.body);
@@ -352,12 +402,17 @@ engine::Routine DataHandler::ApplyDownloadedPictures(bool compressImages) {
         records.emplace_back(m.assetName, m.picturePath.empty());
     }
     for (const auto& [assetName, noPicture] : records) {
-        if (pictureReferences.count(assetName) != 0 || noPicture) {
+        if (pictureReferences.count(assetName) != 0 || mUndecoded.count(assetName) != 0 || noPicture) {
             Log::warning("Image: " + assetName + " already exist or path is empty");
             continue;
         }
-        CacheTexture(assetName,
-                     fs::persistentDataPath().string() + "/" + pictureFolder + "/" + assetName + ".png");
+        const std::string path =
+            fs::persistentDataPath().string() + "/" + pictureFolder + "/" + assetName + ".png";
+        if (deferPictureDecoding) {
+            mUndecoded[assetName] = path;
+        } else {
+            CacheTexture(assetName, path);
+        }
         EventManager::LoadingImageData(count, 0, assetName);
         ++count;
     }
@@ -381,12 +436,44 @@ void DataHandler::CacheTexture(const std::string& assetName, const std::string& 
     }
     auto image = engine::ImageCodec::decode(*bytes, engine::PixelLayout::Rgb);
     if (!image) {
-        Log::warning("Picture of " + assetName + " cannot be decoded: " + image.error());
+        // Kept, it would fail every launch and never be fetched again: without the file the next picture
+        // pass downloads it anew.
+        Log::warning("Picture of " + assetName + " cannot be decoded and is deleted: " + image.error());
+        (void)fs::deleteFile(assetPath);
         return;
     }
     if (pictureReferences.count(assetName) == 0) {
-        pictureReferences.emplace(assetName, std::make_shared<engine::Texture>(std::move(*image), assetName));
+        pictureReferences.emplace(assetName,
+                                  std::make_shared<engine::Texture>(shownSize(std::move(*image)), assetName));
     }
+}
+
+engine::Image DataHandler::shownSize(engine::Image image) const {
+    // Devices below the high memory class show the 512-pixel variant; a server that sent a larger picture
+    // does not make the app hold more than that.
+    if (DeviceInfo::Memory == DeviceMemory::highMemoryDevice ||
+        (image.width <= SMALL_PICTURE_SIZE && image.height <= SMALL_PICTURE_SIZE)) {
+        return image;
+    }
+    const double scale = std::min(static_cast<double>(SMALL_PICTURE_SIZE) / image.width,
+                                  static_cast<double>(SMALL_PICTURE_SIZE) / image.height);
+    return engine::ImageCodec::resample(image, std::max(1, static_cast<int>(image.width * scale + 0.5)),
+                                        std::max(1, static_cast<int>(image.height * scale + 0.5)));
+}
+
+std::shared_ptr<engine::Texture> DataHandler::Picture(const std::string& assetName) {
+    if (auto it = pictureReferences.find(assetName); it != pictureReferences.end()) {
+        return it->second;
+    }
+    if (auto pending = mUndecoded.find(assetName); pending != mUndecoded.end()) {
+        const std::string path = pending->second;
+        mUndecoded.erase(pending);
+        CacheTexture(assetName, path);
+        if (auto it = pictureReferences.find(assetName); it != pictureReferences.end()) {
+            return it->second;
+        }
+    }
+    return nullptr;
 }
 
 void DataHandler::DeletePicture(const std::string& pictureName) {

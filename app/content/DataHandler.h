@@ -8,6 +8,7 @@
 
 #include "app/shared/ModelInfo.h"
 #include "app/shared/Singleton.h"
+#include "engine/assets/Image.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Routine.h"
 #include "engine/store/FileSystem.h"
@@ -40,6 +41,10 @@ public:
     bool CompDownloadVisualizer = false;
     static constexpr const char* compressImage512x512 = "?mode=max&width=512&height=512";
     static constexpr int MIN_PICTURE_BYTES = 1000;
+    static constexpr int SMALL_PICTURE_SIZE = 512;
+    // Set for a launch straight into a product view, where no list shows the pictures: the picture pass
+    // then leaves them on disk, and Picture() decodes each one the first time it is asked for.
+    bool deferPictureDecoding = false;
     static constexpr float PICTURE_TIMEOUT = 360.0f;
 
     static constexpr const char* modelDataFolder = "modeldata";
@@ -50,9 +55,11 @@ public:
     // Records.
     void Initialize();
     void SaveModelData(const ModelInfo& modelInfo);
-    // Between these, record files are replaced without waiting for the disk each time; the end waits once
-    // for the whole batch (a sync of thousands of records would otherwise take minutes).
-    void beginRecordBatch() { mRecordBatch = true; }
+    // A sync's record work. Between these, the record folder is taken as listed once at the start (no
+    // existence check per record), a record loaded in the batch and stored unchanged is not written again,
+    // and record files are replaced without waiting for the disk each time; the end waits once for the
+    // whole batch (a sync of thousands of records would otherwise take minutes).
+    void beginRecordBatch();
     void endRecordBatch();
     void UpdateModelData(ModelInfo& modelInfo, int newSize, bool updateNow);
     // Appends the record to modelData and returns it; nothing when the file cannot be read (it is then
@@ -77,6 +84,9 @@ public:
     void SaveImage(const std::string& imageName, const std::string& imageData, bool compress);
     engine::Routine ApplyDownloadedPictures(bool compressImages);
     void CacheTexture(const std::string& assetName, const std::string& assetPath);
+    // A picture of the pass: the one in pictureReferences, decoded now when the pass deferred it; null when
+    // there is none.
+    std::shared_ptr<engine::Texture> Picture(const std::string& assetName);
     void DeletePicture(const std::string& pictureName);
 
     [[nodiscard]] static engine::fs::Path folder(const char* name);
@@ -88,9 +98,24 @@ public:
 
 private:
     void pictureDone(bool success, const std::string& data, const std::string& assetName, bool compress);
+    // The picture at the size this device's memory class shows it.
+    [[nodiscard]] engine::Image shownSize(engine::Image image) const;
+
+    // Pictures the pass left on disk (deferPictureDecoding): name and file.
+    std::map<std::string, std::string> mUndecoded;
+    struct RecordBatch {
+        std::string folder;
+        // The record files present when the batch began, in ordinal order, and the ones written since.
+        std::vector<std::string> files;
+        std::unordered_set<std::string> written;
+        // The record loaded last, as it was read: its place in modelData. A sync loads, updates and stores
+        // one record at a time, so it is the one that the next store compares with.
+        std::optional<std::size_t> lastLoaded;
+        [[nodiscard]] bool has(const std::string& fileName) const;
+    };
 
     engine::ScopedConnection mArchiveLoaded;
-    bool mRecordBatch = false;
+    std::optional<RecordBatch> mBatch;
 };
 
 } // namespace app

@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::string viewSku;      // --view SKU
     bool track = false;       // --track
     bool uiGallery = false;   // --ui-gallery
+    bool list = false;        // --list
     std::string screenshotDir = "out/screenshots";
 };
 

@@ -100,6 +100,8 @@ void addScreens(engine::Scene& scene) {
     buildWebViewScreen(s);
     buildSideMenu(s);
     buildProductModal(s);
+    buildLoginScreen(s);
+    addPartnerLogos(s);
     buildStartupStatus(s);
     buildOfflineBar(s);
     buildErrorPanel(s);

@@ -55,6 +55,9 @@ void buildProductViewScreen(MainScreens& s);
 void buildWebViewScreen(MainScreens& s);
 void buildSideMenu(MainScreens& s);
 void buildProductModal(MainScreens& s);
+void buildLoginScreen(MainScreens& s);
+// After the welcome screen and the side menu: their logos give way to a partner's.
+void addPartnerLogos(MainScreens& s);
 void buildStartupStatus(MainScreens& s);
 void buildOfflineBar(MainScreens& s);
 void buildErrorPanel(MainScreens& s);

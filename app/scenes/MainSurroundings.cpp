@@ -2,10 +2,16 @@
 
 #include "app/ar/ARManager.h"
 #include "app/screens/UIManager.h"
+#include "app/screens/UIProductViewScreen.h"
 #include "app/screens/UISideMenu.h"
 #include "app/shared/UILayoutManager.h"
 #include "app/widgets/SlidePanel.h"
 #include "engine/core/Application.h"
+#include "engine/core/Node.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace app {
 
@@ -27,6 +33,32 @@ bool MainSurroundings::productScreenShown() const {
 
 bool MainSurroundings::mobileLayout() const {
     return UILayoutManager::phoneLayout();
+}
+
+engine::Vec4 MainSurroundings::safeArea() const {
+    const UIProductViewScreen* view = UIProductViewScreen::Instance;
+    const auto height = static_cast<float>(engine::Screen::height());
+    if (view == nullptr || height <= 0.0f) {
+        return ViewerSurroundings::safeArea();
+    }
+    // The overlay canvas's world coordinates are screen pixels; the rectangles hold their places while the
+    // screen is still fading in.
+    float top = height;
+    float bottom = 0.0f;
+    if (const engine::Node* header = view->node().find("Chrome/Header")) {
+        if (const auto* rect = header->getComponent<engine::ui::RectTransform>()) {
+            top = std::min(top, rect->worldCorners()[0].y);
+        }
+    }
+    if (const engine::Node* hint = view->node().find("Chrome/Hint")) {
+        if (const auto* rect = hint->getComponent<engine::ui::RectTransform>()) {
+            bottom = std::max(bottom, rect->worldCorners()[1].y);
+        }
+    }
+    if (top <= bottom) {
+        return ViewerSurroundings::safeArea();
+    }
+    return {0.0f, bottom / height, 1.0f, (top - bottom) / height};
 }
 
 void MainSurroundings::showProductView() {

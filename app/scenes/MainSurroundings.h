@@ -20,6 +20,8 @@ public:
     [[nodiscard]] bool viewerCovered() const override;
     [[nodiscard]] bool productScreenShown() const override;
     [[nodiscard]] bool mobileLayout() const override;
+    // Between the product view's header and its gesture hint.
+    [[nodiscard]] engine::Vec4 safeArea() const override;
     void showProductView() override;
     void toggleAR(bool on) override;
     [[nodiscard]] engine::Camera* arCamera() const override;

@@ -1,6 +1,8 @@
 #include "app/scenes/Platform.h"
 
+#include "app/portal/PortalServices.h"
 #include "app/scenes/LaunchOptions.h"
+#include "app/shared/AppSettings.h"
 #include "engine/ar/ArScriptCommands.h"
 #include "engine/ar/SimulatedArSystem.h"
 #include "engine/core/Log.h"
@@ -9,6 +11,7 @@
 #include "engine/input/ScriptRunner.h"
 #include "engine/input/ScriptTargets.h"
 #include "engine/input/SdlInput.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsScriptTargets.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/HeadlessContext.h"
@@ -17,11 +20,13 @@
 #include "engine/render/SdlWindow.h"
 #include "engine/ui/UIScriptTargets.h"
 #include "engine/ui/UISystem.h"
+#include "engine/web/SdlWebHost.h"
 
 namespace app {
 
 Platform::Platform(engine::Application& application, LaunchOptions& options) : mApplication(application) {
     engine::GraphicsContext* context = nullptr;
+    engine::SdlWindow* sdl = nullptr;
     if (!options.headless) {
         engine::WindowOptions window;
         window.width = options.screenWidth;
@@ -29,6 +34,7 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
         auto created = engine::SdlWindow::create(window);
         if (created) {
             context = created->get();
+            sdl = created->get();
             application.setBackend(std::move(*created));
             application.add<engine::SdlInput>(engine::SdlInput::Feed::WatchQueue);
         } else {
@@ -47,7 +53,13 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
     application.add<engine::InputSystem>();
     application.add<engine::PhysicsSystem>();
     // The renderer draws every frame in a window; headless runs draw only when a screenshot asks for it.
-    auto& renderer = application.add<engine::Renderer>(context);
+    // Headless runs draw with the software rasteriser, which would compile every shader again at each
+    // launch without a cache of its own in the data folder.
+    engine::RendererOptions rendererOptions;
+    if (options.headless && !options.dataDir.empty()) {
+        rendererOptions.shaderCache = std::filesystem::path(options.dataDir) / "shadercache";
+    }
+    auto& renderer = application.add<engine::Renderer>(context, rendererOptions);
     // After the renderer, so that it goes first and takes its passes along.
     auto& ui = application.add<engine::ui::UISystem>();
     // Scripts aim at UI elements and colliders by their node path (tap-node, drag-node).
@@ -62,6 +74,17 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
     ar.availability.setSupport(phoneRole ? engine::SimulatedAvailability::Support::Ready
                                          : engine::SimulatedAvailability::Support::Unsupported);
     application.add<engine::ArScriptCommands>(ar);
+    // After the UI, so that the web views follow rectangles this frame's layout has placed; before the
+    // script is read, since the headless web views add the script's web commands.
+    PortalServices::Options portal;
+    portal.headless = options.headless;
+    if (sdl != nullptr) {
+        portal.host = std::make_unique<engine::SdlWebHost>(sdl->native());
+    }
+    portal.pageServer = application.find<engine::HttpClient>();
+    portal.cookieClearing =
+        options.device == "ios" ? engine::CookieClearing::Unavailable : engine::CookieClearing::Available;
+    application.add<PortalServices>(application.get<AppSettings>(), std::move(portal));
 
     if (!options.script.empty()) {
         auto script = engine::Script::load(options.script);

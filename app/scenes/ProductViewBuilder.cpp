@@ -13,6 +13,7 @@
 //   +--------------------------------------------------------------+
 
 #include "app/content/UIConnectionHandler.h"
+#include "app/content/UIDownloadStall.h"
 #include "app/content/UILoading.h"
 #include "app/content/UILoadingPercentage.h"
 #include "app/scenes/MainScreens.h"
@@ -105,6 +106,22 @@ void indicators(MainScreens& s, Node* screen, UIProductViewScreen* view) {
     view->downloadingUI = indicator(s, screen, "Downloading", "Downloading the 3D model", &percent);
     auto* progress = view->downloadingUI->node().addComponent<UILoadingPercentage>();
     progress->percentText = percent;
+    // Under the card while the download stands still: why, and the way out.
+    const UiKit& kit = s.kit;
+    Node* downloading = &view->downloadingUI->node();
+    ui::RectTransform* notice = UiKit::box(downloading, "Stalled", {0.5f, 0.5f}, {0, -80}, {264, 96});
+    kit.text(&notice->node(), "NotResponding", UIDownloadStall::NOT_RESPONDING, TextStyle::Label,
+             {0.5f, 1.0f}, {0, -20}, {264, 40}, ui::TextAnchor::MiddleCenter, look::MUTED);
+    ui::Button* cancel = kit.secondaryButton(&notice->node(), "Cancel", "Cancel", {0.5f, 0.0f}, {0, 24}, 160);
+    auto* stall = downloading->addComponent<UIDownloadStall>();
+    stall->stallNotice = &notice->node();
+    stall->backToWelcome = [] {
+        if (UIManager* hub = UIManager::Instance) {
+            hub->ShowWelcomeScreen();
+        }
+    };
+    cancel->OnClick.bind([stall] { stall->Cancel(); });
+    notice->node().setActive(false);
 }
 
 void views(Node* screen, UIProductViewScreen* view) {

@@ -30,8 +30,8 @@ bool configureStartupServices(engine::Application& application, const LaunchOpti
         settings = *read;
     }
     settings.apply(application.add<engine::HttpClient>());
+    settings.apply(application.add<engine::ArchiveCache>(engine::fs::persistentDataPath() / "ArchiveCache"));
     application.add<AppSettings>(std::move(settings));
-    application.add<engine::ArchiveCache>(engine::fs::persistentDataPath() / "ArchiveCache");
     application.add<engine::ComponentRegistry>(engine::ComponentRegistry::declared());
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "app/content/DataHandler.h"
 #include "app/scenes/LaunchOptions.h"
+#include "app/scenes/LocalCatalogue.h"
 #include "app/shared/EventManager.h"
 #include "app/shared/ViewerSurroundings.h"
 #include "app/viewer/CameraManager.h"
@@ -12,7 +13,9 @@
 #include "app/viewer/ModelManager.h"
 #include "app/viewer/OffsetTiling.h"
 #include "app/viewer/PinchScaleManager.h"
+#include "app/viewer/PlaceholderCard.h"
 #include "app/viewer/ProductInformation.h"
+#include "app/viewer/ViewerOverlay.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -20,9 +23,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/RectTransform.h"
 
 namespace app {
 
@@ -60,15 +60,23 @@ private:
         if (data == nullptr || models == nullptr) {
             return;
         }
-        for (std::size_t i = 0; i < data->modelData.size(); ++i) {
-            if (data->modelData[i].sku == sku) {
-                engine::Log::info("Viewing " + sku + " (" + data->modelData[i].assetName + ")");
+        std::vector<LocalProduct> known;
+        for (const ModelInfo& m : data->modelData) {
+            known.push_back({m.sku, m.assetName});
+        }
+        const auto match = LocalCatalogue::match(known, sku);
+        for (std::size_t i = 0; match && i < data->modelData.size(); ++i) {
+            if (data->modelData[i].sku == *match) {
+                engine::Log::info("Viewing " + *match + " (" + data->modelData[i].assetName + ")");
                 ViewerSurroundings::of(app()).showProductView();
                 models->SetupModel(static_cast<int>(i));
                 return;
             }
         }
-        engine::Log::warning("--view: the catalogue has no product with the SKU " + sku);
+        // The catalogue was synced only now (the command line could not check the SKU before): the run
+        // ends as it would have then.
+        engine::Log::error(LocalCatalogue::unknownProduct(known, sku));
+        app().quit(2);
     }
 
     engine::ScopedConnection mData;
@@ -108,17 +116,8 @@ void addViewerNodes(engine::Scene& scene) {
     auto* cameras = viewer->addComponent<CameraManager>();
     cameras->orbitCamera = camera;
 
-    // The placeholder picture: on a world canvas at the pivot, one unit wide, in front of the parked camera.
-    Node* pictureCanvas = Node::create("PlaceholderCanvas", viewer);
-    pictureCanvas->addComponent<engine::ui::RectTransform>()->setSizeDelta({1.0f, 1.0f});
-    auto* canvas = pictureCanvas->addComponent<engine::ui::Canvas>();
-    canvas->renderMode = engine::ui::RenderMode::WorldSpace;
-    canvas->worldCamera = camera;
-    pictureCanvas->transform.setLocalPosition({0.0f, 0.1f, 0.0f});
-    Node* placeholder = Node::create("PlaceholderImage", pictureCanvas);
-    placeholder->addComponent<engine::ui::RectTransform>()->setSizeDelta({1.0f, 1.0f});
-    placeholder->addComponent<engine::ui::RawImage>();
-    placeholder->setActive(false);
+    // The placeholder picture: a card on the view's own background, under the screens' panels.
+    Node* placeholder = PlaceholderCard::create(*createViewerOverlay(scene, "ViewerBackdrop", -10))->picture;
 
     auto* models = viewer->addComponent<ModelManager>();
     models->cameraOrbit = orbit;
@@ -129,6 +128,10 @@ void addViewerNodes(engine::Scene& scene) {
     if (const auto* options = application.find<LaunchOptions>();
         options != nullptr && !options->viewSku.empty()) {
         viewer->addComponent<ViewLauncher>()->sku = options->viewSku;
+        // Nothing of this launch lists the products, so their pictures wait on disk until asked for.
+        if (auto* data = DataHandler::Find()) {
+            data->deferPictureDecoding = true;
+        }
     }
 }
 

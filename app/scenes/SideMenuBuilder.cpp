@@ -162,12 +162,4 @@ void buildSideMenu(MainScreens& s) {
     version->node().addComponent<UIVersionText>()->versionText = version;
 }
 
-void buildWebViewScreen(MainScreens& s) {
-    // The frame of the mobile web view; the web pages' own panel comes with the partner portal.
-    ui::RectTransform* rt = UiKit::fill(s.canvas, "WebViewScreen");
-    rt->node().addComponent<ui::CanvasGroup>();
-    s.hub->webViewScreen = rt->node().addComponent<GenericUIScreen>();
-    rt->node().setActive(false);
-}
-
 } // namespace app

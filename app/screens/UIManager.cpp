@@ -366,7 +366,9 @@ void UIManager::OnWebViewDoneLoading(bool success, int statusCode, const std::st
 }
 
 void UIManager::OnCloseReceivedFromWebView() {
-    if (DeviceInfo::Os != OS::Windows) {
+    // The desktop's pages close their own panel; the share page stands on the web view screen on every
+    // platform, the desktop's too.
+    if (DeviceInfo::Os != OS::Windows || (currentScreen != nullptr && currentScreen == webViewScreen)) {
         ShowPreviousScreen();
     }
     OnWebViewClosed.raise();

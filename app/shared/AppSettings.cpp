@@ -1,5 +1,6 @@
 #include "app/shared/AppSettings.h"
 
+#include "engine/assets/ArchiveCache.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Reachability.h"
 #include "engine/store/FileSystem.h"
@@ -26,6 +27,8 @@ engine::Result<AppSettings> AppSettings::fromJson(const std::string& text) {
         AppSettings s;
         read(j, "feedUrl", s.feedUrl);
         read(j, "portalBaseUrl", s.portalBaseUrl);
+        read(j, "portalMessageScheme", s.portalMessageScheme);
+        read(j, "credentialCollection", s.credentialCollection);
         read(j, "pingUrl", s.pingUrl);
         read(j, "namespaceUri", s.namespaceUri);
         read(j, "typeArchive", s.typeArchive);
@@ -35,10 +38,16 @@ engine::Result<AppSettings> AppSettings::fromJson(const std::string& text) {
         long long maxBytes = static_cast<long long>(s.maxFeedBytes);
         read(j, "maxFeedBytes", maxBytes);
         read(j, "maxFeedDepth", s.maxFeedDepth);
-        if (maxBytes <= 0 || s.maxFeedDepth <= 0) {
-            return engine::Result<AppSettings>::failure("maxFeedBytes and maxFeedDepth must be positive");
+        read(j, "maxArchiveBytes", s.maxArchiveBytes);
+        if (maxBytes <= 0 || s.maxFeedDepth <= 0 || s.maxArchiveBytes <= 0) {
+            return engine::Result<AppSettings>::failure(
+                "maxFeedBytes, maxFeedDepth and maxArchiveBytes must be positive");
         }
         s.maxFeedBytes = static_cast<std::size_t>(maxBytes);
+        if (s.credentialCollection != "default" && s.credentialCollection != "session") {
+            return engine::Result<AppSettings>::failure(
+                "credentialCollection must be \"default\" or \"session\"");
+        }
         if (!s.reachability.empty() && s.reachability != "reachable" && s.reachability != "unreachable") {
             return engine::Result<AppSettings>::failure(
                 "reachability must be \"\", \"reachable\" or \"unreachable\"");
@@ -55,6 +64,12 @@ engine::Result<AppSettings> AppSettings::fromFile(const std::string& path) {
         return engine::Result<AppSettings>::failure(text.error());
     }
     return fromJson(*text);
+}
+
+void AppSettings::apply(engine::ArchiveCache& cache) const {
+    engine::ArchiveLimits limits = cache.limits();
+    limits.maxBytes = maxArchiveBytes;
+    cache.setLimits(limits);
 }
 
 void AppSettings::apply(engine::HttpClient& client) const {

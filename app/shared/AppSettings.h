@@ -3,11 +3,13 @@
 #include "engine/core/Result.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine {
+class ArchiveCache;
 class HttpClient;
-}
+} // namespace engine
 
 namespace app {
 
@@ -18,6 +20,11 @@ namespace app {
 struct AppSettings {
     std::string feedUrl = "https://localhost:8443/api/satcom/products/v1?scope=onlyProductsWithModels";
     std::string portalBaseUrl = "https://localhost:8443";
+    // The scheme through which the portal's pages send their messages ("showcase://close").
+    std::string portalMessageScheme = "showcase";
+    // Where the keyring keeps the partner's credentials: "default" (the user's keyring) or "session" (in
+    // memory until the keyring daemon ends; tests).
+    std::string credentialCollection = "default";
     // Answers any GET with a small page; any reliable https address does.
     std::string pingUrl = "https://localhost:8443/ping";
     std::string namespaceUri = "https://catalogue.showcase.invalid/SatcomProductCatalog.xsd";
@@ -30,6 +37,8 @@ struct AppSettings {
     std::string reachability;
     std::size_t maxFeedBytes = 64U * 1024U * 1024U;
     int maxFeedDepth = 64;
+    // A model archive larger than this is refused while it downloads (and when opened).
+    std::int64_t maxArchiveBytes = 512LL * 1024 * 1024;
 
     // The built-in values overlaid with the members of the file. A member of the wrong type is an error.
     static engine::Result<AppSettings> fromFile(const std::string& path);
@@ -37,6 +46,8 @@ struct AppSettings {
 
     // Hands the network settings to the HTTP client and the reachability query.
     void apply(engine::HttpClient& client) const;
+    // Hands the archive size limit to the archive cache.
+    void apply(engine::ArchiveCache& cache) const;
 };
 
 } // namespace app

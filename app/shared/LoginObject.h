@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Texture;
+}
+
 namespace app {
 
 // The outcome of a partner login: on success the response body, otherwise the failure text.
@@ -23,10 +27,19 @@ struct LoginObject {
     std::string textColor;
     std::vector<unsigned char> rawLogo; // PNG
 
+    // The decoded rawLogo, made on the first read and the same texture afterwards. A logo that does not
+    // decode leaves the 2 x 2 texture it starts from.
+    [[nodiscard]] std::shared_ptr<engine::Texture> PartnerLogo() const;
+    // name, logo and whether rawLogo is empty, one per line.
+    [[nodiscard]] std::string ToString() const;
+
     // A record is passed around shared; "absent" is a null pointer.
     [[nodiscard]] static bool loggedIn(const std::shared_ptr<LoginObject>& login) {
         return login != nullptr && login->apiResponse.success;
     }
+
+private:
+    mutable std::shared_ptr<engine::Texture> partnerLogo;
 };
 
 using LoginRecord = std::shared_ptr<LoginObject>;

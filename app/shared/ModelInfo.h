@@ -22,6 +22,8 @@ public:
     int version = -1;
     int size = 0;
 
+    bool operator==(const ModelInfo&) const = default;
+
     // The record file's bytes: a JSON object tagged with its format name and version, so that a later
     // build can tell its own files from foreign or older ones.
     [[nodiscard]] std::string serialize() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Math.h"
+
 namespace engine {
 class Application;
 class Camera;
@@ -27,6 +29,9 @@ public:
     [[nodiscard]] virtual bool productScreenShown() const { return true; }
     // The phone layout is active.
     [[nodiscard]] virtual bool mobileLayout() const { return false; }
+    // The part of the screen the model may be framed in, clear of the screen's header, panels and hints:
+    // normalised (x, y, width, height from the bottom left).
+    [[nodiscard]] virtual engine::Vec4 safeArea() const { return {0.0f, 0.0f, 1.0f, 1.0f}; }
 
     // The product view's AR/3D switch turns on, which selects the 3D (orbit) view.
     virtual void selectOrbitView() {}

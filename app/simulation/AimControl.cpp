@@ -1,6 +1,7 @@
 #include "app/simulation/AimControl.h"
 
 #include "app/simulation/FlipToSatellite.h"
+#include "app/simulation/Radome.h"
 #include "app/simulation/RealIKBase.h"
 #include "app/simulation/RealIKJoint.h"
 #include "app/simulation/SatelliteTarget.h"
@@ -163,6 +164,23 @@ void AimControl::lateUpdate() {
         ikBase->setEnabled(!(aimSolver != nullptr && aimSolver->enabled()));
         if (!simpleMove) {
             ikBase->active = active;
+        }
+    }
+    showSignalWhereSeen();
+}
+
+// The beam leaves the feed inside the radome: while the closed dome hides the feed, the signal plays on
+// (it is still on target) but is not drawn, so that it does not come out through the shell.
+void AimControl::showSignalWhereSeen() {
+    if (radioSignal == nullptr) {
+        return;
+    }
+    const Radome* radome = Radome::Instance;
+    const bool hidden = radome != nullptr && node().isChildOf(&radome->node()) && radome->Covers();
+    if (hidden == radioSignal->enabled()) {
+        radioSignal->setEnabled(!hidden);
+        if (hidden) {
+            radioSignal->clear();
         }
     }
 }

@@ -52,6 +52,7 @@ private:
     void onDestroy() override;
     void configureSolver();
     void copyJointAngles();
+    void showSignalWhereSeen();
 
     bool mContinuousSimpleMove = false;
     engine::ScopedConnection mIdle;

@@ -59,6 +59,7 @@ void Radome::EnableRadome(bool enable, float speedModifier, float delay) {
                 animator->resetTrigger("Close");
                 animator->setTrigger(enable ? "Open" : "Close");
             }
+            mTopOpen = enable;
         } else if (instant) {
             radome->setActive(enable);
         } else {
@@ -93,6 +94,43 @@ void Radome::InstantMove(bool on) {
 
 bool Radome::TestRadomePos(bool on) const {
     return on ? radomeYPos > 0.0f : radomeYPos < 1.0f;
+}
+
+bool Radome::IsOpen() const {
+    return animatedRadome ? mTopOpen : !isVisible;
+}
+
+void Radome::SetOpen(bool open, float speedModifier, float delay) {
+    EnableRadome(animatedRadome ? open : !open, speedModifier, delay);
+    // The switch's sense would hide an animated dome's inner parts as its top opens; they show with it.
+    if (innards != nullptr) {
+        innards->setActive(open);
+    }
+}
+
+bool Radome::Covers() const {
+    if (radome == nullptr || !radome->activeInHierarchy() || IsOpen()) {
+        return false;
+    }
+    if (animatedRadome) {
+        // Closed once the closing has played to its end.
+        const auto* animator = radome->getComponentInChildren<engine::Animator>(true);
+        if (animator != nullptr && animator->currentState() != animator->defaultState &&
+            animator->normalizedTime() < 1.0f) {
+            return false;
+        }
+    } else if (moving) {
+        return false;
+    }
+    // A dome that lets the light through hides nothing.
+    for (const auto* renderer : radome->getComponentsInChildren<engine::MeshRenderer>(false)) {
+        for (const auto& material : renderer->sharedMaterials()) {
+            if (material != nullptr && material->color.a < 0.99f) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 engine::Routine Radome::MoveRadome(bool on, float speedmodifier, float delay) {

@@ -40,6 +40,15 @@ public:
     void InstantMove(bool on);
     [[nodiscard]] bool TestRadomePos(bool on) const;
 
+    // The dome as the user sees it. EnableRadome follows the dome switch, whose "on" puts a plain or instant
+    // dome in place but opens an animated dome's top (its switch is titled animatedRadomeText); these speak
+    // of the dome itself. Open: the dome is away or its top open (or on its way there).
+    [[nodiscard]] bool IsOpen() const;
+    void SetOpen(bool open, float speedModifier, float delay);
+    // The dome is in place, closed and opaque: nothing inside it (the reflector, the beam leaving the feed)
+    // can be seen.
+    [[nodiscard]] bool Covers() const;
+
     void remapReferences(const engine::CloneMap& map) override;
 
 private:
@@ -50,6 +59,8 @@ private:
     void setDomeOffset(float offset) const;
 
     engine::RoutineHandle mMove;
+    // What the animated dome's controller was last asked for: it starts in its default, closed state.
+    bool mTopOpen = false;
     std::vector<std::shared_ptr<engine::Material>> mMaterials;
 };
 

@@ -1,10 +1,14 @@
 #include "app/simulation/SimulationScene.h"
 
 #include "app/simulation/NorthFinder.h"
+#include "app/simulation/SatelliteCanvasGroup.h"
+#include "app/simulation/SatelliteDisplay.h"
+#include "app/simulation/SatelliteScaler.h"
 #include "app/simulation/SatelliteSpinner.h"
 #include "app/simulation/SatelliteTarget.h"
 #include "app/simulation/SetShakerRigSpeed.h"
 #include "app/simulation/TrackingControls.h"
+#include "app/viewer/ViewerOverlay.h"
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -40,7 +44,7 @@ Vec3 geostationaryDirection(float siteLongitude, float siteLatitude, float satel
 
 } // namespace
 
-void addSimulationNodes(engine::Scene& scene, bool trackingControls) {
+TrackingControls* addSimulationNodes(engine::Scene& scene, bool trackingControls) {
 
     // The satellites of the demonstration, by orbital longitude; the site is fixed at 8 W, 45 N.
     const std::vector<float> longitudes{-15.5f, 7.0f, 13.0f, 28.2f};
@@ -52,6 +56,10 @@ void addSimulationNodes(engine::Scene& scene, bool trackingControls) {
         geostationaryDirection(-8.0f, 45.0f, longitudes[static_cast<std::size_t>(current)]) * SKY_DISTANCE);
     auto* target = sky->addComponent<SatelliteTarget>();
     target->lookAt = Node::create("LookAt", sky.get());
+    // What the view shows of the satellite aimed at, with its name on the screen.
+    Node* satellite = Node::create("Satellite", sky.get());
+    auto* display = satellite->addComponent<SatelliteDisplay>();
+    satellite->addComponent<SatelliteScaler>();
     // One satellite per band, named with the band keys; spread over the southern sky.
     const char* bands[] = {"L", "S", "C", "X", "Ku", "Ka"};
     const float bandLongitudes[] = {-25.0f, -18.0f, -4.0f, 3.0f, 9.0f, 19.0f};
@@ -62,6 +70,7 @@ void addSimulationNodes(engine::Scene& scene, bool trackingControls) {
         scene.adoptRoot(std::move(band));
     }
     scene.adoptRoot(std::move(sky));
+    SatelliteCanvasGroup::create(*createViewerOverlay(scene, "SatelliteLabels", 10), *display);
 
     auto finderNode = Node::createDetached("NorthFinder");
     auto* finder = finderNode->addComponent<NorthFinder>();
@@ -78,12 +87,15 @@ void addSimulationNodes(engine::Scene& scene, bool trackingControls) {
     spinner->addComponent<SatelliteSpinner>();
     scene.adoptRoot(std::move(spinner));
 
-    if (trackingControls) {
-        auto controls = Node::createDetached("TrackingControls");
-        auto* seaState = controls->addComponent<SetShakerRigSpeed>();
-        controls->addComponent<TrackingControls>()->seaState = seaState;
-        scene.adoptRoot(std::move(controls));
+    if (!trackingControls) {
+        return nullptr;
     }
+    auto controlsNode = Node::createDetached("TrackingControls");
+    auto* seaState = controlsNode->addComponent<SetShakerRigSpeed>();
+    auto* controls = controlsNode->addComponent<TrackingControls>();
+    controls->seaState = seaState;
+    scene.adoptRoot(std::move(controlsNode));
+    return controls;
 }
 
 } // namespace app

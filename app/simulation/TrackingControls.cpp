@@ -7,6 +7,9 @@
 #include "app/simulation/SatelliteTarget.h"
 #include "app/simulation/SetShakerRigSpeed.h"
 #include "app/simulation/ShakerRig.h"
+#include "app/viewer/CameraManager.h"
+#include "app/viewer/CameraOrbit.h"
+#include "app/viewer/InputManager.h"
 #include "app/viewer/ModelManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -18,6 +21,11 @@
 #include <fmt/format.h>
 
 namespace app {
+
+namespace {
+// Long enough for every kind of dome to have moved: an animated top opens in 1.5 s.
+constexpr float RADOME_MOVE_SECONDS = 1.6f;
+} // namespace
 
 using engine::Input;
 using engine::Key;
@@ -32,14 +40,31 @@ void TrackingControls::awake() {
     }
 }
 
+void TrackingControls::notice(const std::string& text) {
+    engine::Log::info(text);
+    OnNotice.raise(text);
+}
+
+void TrackingControls::userInput() const {
+    if (auto* input = InputManager::Instance()) {
+        input->NoteUserInput();
+    }
+}
+
 void TrackingControls::OnModelChanged(engine::Node* model) {
     mFineLogged = false;
     mSignalLogged = false;
+    mSweepRequested = false;
+    stopRoutine(mOpenRadome);
+    mOpenRadome.reset();
+    stopRoutine(mRefit);
+    mRefit.reset();
     if (model == nullptr) {
         return;
     }
-    if (auto* radome = model->getComponent<Radome>()) {
-        radome->EnableRadome(false, 0.5f, 1.0f);
+    // The product is first seen as it is delivered, then its radome opens on the mechanics that track.
+    if (model->getComponent<Radome>() != nullptr) {
+        mOpenRadome = startRoutine(openRadomeLater(radomeOpenDelay));
     }
     AimControl* aim = AimControl::Instance;
     if (aim == nullptr || !aim->node().isChildOf(model) || aim->aimSolver == nullptr) {
@@ -52,6 +77,26 @@ void TrackingControls::OnModelChanged(engine::Node* model) {
     // scene's default target.
     mPendingStart = autoTrack;
     mModelFrame = engine::Time::frameCount();
+}
+
+engine::Routine TrackingControls::openRadomeLater(float delay) {
+    co_await engine::Seconds{delay};
+    if (Radome* radome = Radome::Instance; radome != nullptr && !radome->IsOpen()) {
+        radome->SetOpen(true, 0.5f, 0.0f);
+        mRefit = startRoutine(refitWhenMoved());
+    }
+}
+
+// An opened or closed dome changes the model's outline: once it has moved, the camera fits it again.
+engine::Routine TrackingControls::refitWhenMoved() {
+    co_await engine::Seconds{RADOME_MOVE_SECONDS};
+    // The satellite view frames the satellite, not the antenna.
+    if (const FlipToSatellite* flip = FlipToSatellite::Instance; flip != nullptr && flip->flipped) {
+        co_return;
+    }
+    if (auto* cameras = CameraManager::Instance(); cameras != nullptr && cameras->OrbitCam() != nullptr) {
+        cameras->OrbitCam()->RefitModel();
+    }
 }
 
 void TrackingControls::chooseSatellite(engine::Node& model) {
@@ -71,54 +116,105 @@ void TrackingControls::chooseSatellite(engine::Node& model) {
 }
 
 void TrackingControls::toggleTracking() {
-    if (AimControl* aim = AimControl::Instance) {
-        aim->SetActive(!aim->active);
-        engine::Log::info(aim->active ? "Tracking on" : "Tracking off");
-        if (!aim->active) {
-            mFineLogged = false;
-            mSignalLogged = false;
-        }
+    AimControl* aim = AimControl::Instance;
+    if (aim == nullptr) {
+        notice("No tracking simulation for this product");
+        return;
     }
+    if (aim->aimSolver == nullptr) {
+        notice("This antenna does not track; S runs its demonstration sweep");
+        return;
+    }
+    userInput();
+    // A sweep holds the tracking request aside; the key answers the request, so the sweep ends first.
+    mSweepRequested = false;
+    aim->SetContinuousSimpleMove(false);
+    aim->SetActive(!aim->active);
+    if (!aim->active) {
+        mFineLogged = false;
+        mSignalLogged = false;
+    }
+    notice(aim->active ? "Tracking on" : "Tracking off");
 }
 
 void TrackingControls::toggleShipMotion() {
-    if (ShakerRig* rig = ShakerRig::Instance) {
-        rig->SetActive(!rig->active);
-        engine::Log::info(rig->active ? "Ship motion on" : "Ship motion off");
+    ShakerRig* rig = ShakerRig::Instance;
+    if (rig == nullptr) {
+        notice("This product has no ship motion");
+        return;
     }
+    userInput();
+    rig->SetActive(!rig->active);
+    notice(rig->active ? "Ship motion on" : "Ship motion off");
 }
 
 void TrackingControls::setSeaState(float value) {
+    if (ShakerRig::Instance == nullptr) {
+        notice("This product has no ship motion");
+        return;
+    }
     if (seaState != nullptr) {
         seaState->SetSpeed(value);
-        engine::Log::info(seaState->caption());
-    } else if (ShakerRig* rig = ShakerRig::Instance) {
-        rig->speed = 3.0f * value + 7.0f;
+        notice(seaState->caption());
+    } else {
+        ShakerRig::Instance->speed = 3.0f * value + 7.0f;
     }
 }
 
 void TrackingControls::toggleRadome() {
-    if (Radome* radome = Radome::Instance) {
-        radome->EnableRadome(!radome->isVisible, 1.0f, 0.0f);
-        engine::Log::info(radome->isVisible ? "Radome on" : "Radome off");
+    Radome* radome = Radome::Instance;
+    if (radome == nullptr) {
+        notice("This product has no radome to open");
+        return;
+    }
+    userInput();
+    stopRoutine(mOpenRadome);
+    mOpenRadome.reset();
+    radome->SetOpen(!radome->IsOpen(), 1.0f, 0.0f);
+    stopRoutine(mRefit);
+    mRefit = startRoutine(refitWhenMoved());
+    if (radome->animatedRadome) {
+        notice(radome->IsOpen() ? radome->animatedRadomeText : "Top closed");
+    } else {
+        notice(radome->IsOpen() ? "Radome off" : "Radome on");
     }
 }
 
 void TrackingControls::toggleSatelliteView() {
-    if (FlipToSatellite* flip = FlipToSatellite::Instance) {
-        flip->InstaFlip();
-        engine::Log::info(flip->flipped ? "Satellite view" : "Antenna view");
+    FlipToSatellite* flip = FlipToSatellite::Instance;
+    if (flip == nullptr) {
+        notice("No satellite view for this product");
+        return;
     }
+    userInput();
+    AimControl* aim = AimControl::Instance;
+    // The view follows the beam: without tracking the antenna aims at no satellite, and it flips back.
+    if (!flip->flipped && (aim == nullptr || !aim->active || aim->simpleMove)) {
+        notice("The satellite view needs tracking: press T");
+        return;
+    }
+    flip->InstaFlip();
+    notice(flip->flipped ? "Satellite view" : "Antenna view");
 }
 
 void TrackingControls::toggleSweep() {
-    if (AimControl* aim = AimControl::Instance) {
-        aim->SetContinuousSimpleMove(!aim->ContinuousSimpleMove());
-        engine::Log::info(aim->ContinuousSimpleMove() ? "Demonstration sweep on" : "Demonstration sweep off");
+    AimControl* aim = AimControl::Instance;
+    if (aim == nullptr || aim->ikBase == nullptr) {
+        notice("No demonstration sweep for this product");
+        return;
     }
+    userInput();
+    mSweepRequested = !mSweepRequested;
+    aim->SetContinuousSimpleMove(mSweepRequested);
+    notice(mSweepRequested ? "Demonstration sweep on" : "Demonstration sweep off");
 }
 
 void TrackingControls::update() {
+    // The end of idle stops the sweep idle started; one the user asked for goes on.
+    if (AimControl* aim = AimControl::Instance;
+        aim != nullptr && mSweepRequested && !aim->ContinuousSimpleMove()) {
+        aim->SetContinuousSimpleMove(true);
+    }
     if (!keysEnabled) {
         return;
     }
@@ -154,7 +250,7 @@ void TrackingControls::lateUpdate() {
         mPendingStart = false;
         chooseSatellite(*aim->node().root());
         aim->SetActive(true);
-        engine::Log::info("Tracking on");
+        notice("Tracking on");
     }
     if (aim == nullptr || !aim->active) {
         return;

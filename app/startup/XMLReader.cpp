@@ -8,10 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SystemInfo.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <unordered_set>
 
 namespace app {
@@ -27,32 +26,86 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
     return s;
 }
 
-std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r\n\v\f");
-    if (b == std::string::npos) {
-        return {};
-    }
-    auto e = s.find_last_not_of(" \t\r\n\v\f");
-    return s.substr(b, e - b + 1);
-}
-
 // A decimal integer with an optional sign and surrounding white space, as the record and URL texts use.
-bool parseInt(const std::string& text, int& out, std::string& message) {
-    std::string t = trim(text);
-    std::size_t digits = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
-    if (t.size() == digits || !std::all_of(t.begin() + static_cast<long>(digits), t.end(),
-                                           [](unsigned char c) { return std::isdigit(c); })) {
+bool parseInt(std::string_view text, int& out, std::string& message) {
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && space(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && space(text.back())) {
+        text.remove_suffix(1);
+    }
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        text.remove_prefix(1);
+    }
+    long long v = 0;
+    bool tooLarge = false;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            message = "Input string was not in a correct format.";
+            return false;
+        }
+        v = v * 10 + (c - '0');
+        tooLarge = tooLarge || v > static_cast<long long>(INT_MAX) + 1;
+        v = tooLarge ? 0 : v;
+    }
+    if (text.empty()) {
         message = "Input string was not in a correct format.";
         return false;
     }
-    errno = 0;
-    long long v = std::strtoll(t.c_str(), nullptr, 10);
-    if (errno == ERANGE || v > INT_MAX || v < INT_MIN) {
+    v = negative ? -v : v;
+    if (tooLarge || v > INT_MAX || v < INT_MIN) {
         message = "Value was either too large or too small for an Int32.";
         return false;
     }
     out = static_cast<int>(v);
     return true;
+}
+
+// The URL helpers on views: the archive choice runs them for every URL of a feed of thousands of products.
+std::string_view between(std::string_view input, std::string_view before, std::string_view after) {
+    const auto start = input.find(before);
+    const auto end = input.rfind(after);
+    if (start == std::string_view::npos || end == std::string_view::npos || start + before.size() >= end) {
+        return {};
+    }
+    return input.substr(start + before.size(), end - start - before.size());
+}
+
+int versionInUrl(std::string_view url) {
+    int version = 0;
+    std::string message;
+    if (!parseInt(between(url, "_v", "."), version, message)) {
+        Log::info("No local version available for " + std::string(url) + ". Error msg: " + message);
+        return 0;
+    }
+    // Archive versions count up from 1; a negative one would name a cache entry of its own ("-2.glb").
+    if (version < 0) {
+        Log::info("No local version available for " + std::string(url) +
+                  ". Error msg: the version is negative.");
+        return 0;
+    }
+    return version;
+}
+
+std::array<int, 2> formatPair(std::string_view input) {
+    std::array<int, 2> pair{0, 0};
+    const auto dash = input.find('-');
+    if (dash == std::string_view::npos || input.find('-', dash + 1) != std::string_view::npos) {
+        Log::info("String conversion error: input is not in correct format " + std::string(input));
+        return pair;
+    }
+    const std::string_view parts[2] = {input.substr(0, dash), input.substr(dash + 1)};
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::string message;
+        if (!parseInt(parts[i], pair[i], message)) {
+            pair[i] = 0;
+            Log::info("String conversion error: not able to get int from " + std::string(input) +
+                      ". Error msg: " + message);
+        }
+    }
+    return pair;
 }
 
 } // namespace
@@ -94,6 +147,7 @@ void XMLReader::onServerResponse(const engine::HttpResponse& response,
                                  const DataEventUpdate& OnDataEventUpdate,
                                  const DataCompleted& OnDataCompleted, const DataError& OnDataError) {
     bool success = false;
+    std::string message = response.statusText;
     switch (response.outcome) {
     case engine::HttpOutcome::Finished:
         // A response that is not a readable catalogue (an error page) was neither stored nor processed, so it
@@ -104,15 +158,15 @@ void XMLReader::onServerResponse(const engine::HttpResponse& response,
         Log::warning("Server not responding.");
         break;
     case engine::HttpOutcome::Error:
-        Log::warning("Server Error: " + response.statusText);
-        // The status text is empty when no response came; the transport's reason (a refused certificate,
-        // a refused address) is what tells a user what to fix.
-        Log::info("The catalogue feed request failed: " + response.errorText);
+        // The status text is empty when no response came: the transport's reason (a refused certificate, a
+        // refused address) is what tells a user what to fix, in the warning and in the event alike.
+        message = response.failureText();
+        Log::warning("Server Error: " + message);
         break;
     case engine::HttpOutcome::Aborted:
         break;
     }
-    OnDataEventUpdate(EventType::Server, EventStatus::Response, success, response.statusText);
+    OnDataEventUpdate(EventType::Server, EventStatus::Response, success, message);
 }
 
 void XMLReader::FetchData(const DataCompleted& OnDataCompleted, const DataError& OnDataError) {
@@ -123,21 +177,23 @@ bool XMLReader::SaveXMLFile(const std::string& XMLResponse, const DataCompleted&
                             const DataError& OnDataError) {
     Log::info("Saving XML file");
     auto document = engine::XmlDocument::parse(XMLResponse, feedLimits());
-    auto catalog = document ? XMLOp::Deserialize(*document, mSettings.namespaceUri)
-                            : engine::Result<Catalog>::failure(document.error());
+    auto catalog = document ? XMLOp::IsCatalog(*document, mSettings.namespaceUri)
+                            : engine::Status::failure(document.error());
     if (!catalog) {
         Log::warning("The catalogue response is not a readable feed; the stored feed is kept: " +
                      catalog.error());
         OnDataError(EventType::XML, EventStatus::Response, false);
         return false;
     }
-    if (auto stored = document->saveAtomic(storedFeedPath()); !stored) {
+    // The answer's own bytes are the document just read, so they are what is stored: writing the parsed
+    // tree out again would only cost another pass over the whole feed.
+    if (auto stored = fs::writeAtomic(storedFeedPath(), XMLResponse); !stored) {
         Log::warning("The catalogue feed could not be stored: " + stored.error());
         OnDataError(EventType::XML, EventStatus::Response, false);
         return false;
     }
     // The stored file now holds exactly this document; processing the parsed copy saves reading it again.
-    processCatalog(*catalog, true, OnDataCompleted);
+    processCatalog(*document, true, OnDataCompleted);
     return true;
 }
 
@@ -147,16 +203,19 @@ void XMLReader::GetDataFromXMLFile(const std::string& path, bool clean, const Da
         OnDataError(EventType::XML, EventStatus::Response, false);
         return;
     }
-    auto catalog = XMLOp::Deserialize(path, mSettings.namespaceUri, feedLimits());
+    auto document = engine::XmlDocument::load(path, feedLimits());
+    auto catalog = document ? XMLOp::IsCatalog(*document, mSettings.namespaceUri)
+                            : engine::Status::failure(document.error());
     if (!catalog) {
         Log::warning("The stored catalogue feed could not be read: " + catalog.error());
         OnDataError(EventType::XML, EventStatus::Response, false);
         return;
     }
-    processCatalog(*catalog, clean, OnDataCompleted);
+    processCatalog(*document, clean, OnDataCompleted);
 }
 
-void XMLReader::processCatalog(const Catalog& catalog, bool clean, const DataCompleted& OnDataCompleted) {
+void XMLReader::processCatalog(const engine::XmlDocument& document, bool clean,
+                               const DataCompleted& OnDataCompleted) {
     DataHandler* data = DataHandler::Instance();
     if (data == nullptr) {
         return;
@@ -166,24 +225,26 @@ void XMLReader::processCatalog(const Catalog& catalog, bool clean, const DataCom
     std::unordered_set<std::string> skus;
     data->beginRecordBatch();
 
-    for (const Product& product : catalog.Products) {
+    // The catalogue was checked to be one, so reading it cannot fail half-way.
+    std::string generated;
+    (void)XMLOp::Read(document, mSettings.namespaceUri, generated, [&](const Product& product) {
         // Both names become file names; one that could leave its folder is never used.
         if (!fs::isPlainFileName(product.sku)) {
             Log::warning("Product skipped: its SKU \"" + product.sku + "\" is not a plain file name");
-            continue;
+            return;
         }
         skus.insert(product.sku);
         ModelInfo record;
         bool known = false;
         if (auto loaded = data->LoadModelRecord(product.sku)) {
-            record = *loaded;
+            record = std::move(*loaded);
             known = true;
         }
         if (!known) {
             std::string assetName = replaceAll(product.name, "/", "-");
             if (!fs::isPlainFileName(assetName)) {
                 Log::warning("Product skipped: its name \"" + product.name + "\" is not a plain file name");
-                continue;
+                return;
             }
             record.assetName = assetName;
             record.sku = product.sku;
@@ -202,7 +263,7 @@ void XMLReader::processCatalog(const Catalog& catalog, bool clean, const DataCom
         } else {
             data->SaveModelData(record);
         }
-    }
+    });
 
     data->DeleteRecordsExcept(skus);
     data->endRecordBatch();
@@ -234,18 +295,22 @@ ModelInfo& XMLReader::UpdateAssetBundleData(ModelInfo& record, const std::vector
     using Rank = AssetbundleRankedResponse;
     Rank rank = Rank::None;
     int bestVersion = 0;
-    std::string chosenUrl;
-    std::string chosenFormat;
+    std::string_view chosenUrl;
+    std::string_view chosenFormat;
     std::array<int, 2> chosenPair{0, 0};
-    const std::array<int, 2> appPair = GetAssetbundleEngineVersionFromURL(engineVersion);
+    // The same for every product of a sync.
+    if (!mAppPair || mAppPair->first != engineVersion) {
+        mAppPair.emplace(engineVersion, formatPair(engineVersion));
+    }
+    const std::array<int, 2> appPair = mAppPair->second;
 
     for (const Url& entry : availableUrls) {
-        const std::string& url = entry.text;
-        if (url.find(typeArchive) == std::string::npos) {
+        const std::string_view url = entry.text;
+        if (url.find(typeArchive) == std::string_view::npos) {
             continue;
         }
-        std::string urlFormat = GetStringValueBetweenChars(url, "_", "_");
-        int localVersion = GetAssetbundleLocalVersionFromURL(url);
+        const std::string_view urlFormat = between(url, "_", "_");
+        const int localVersion = versionInUrl(url);
 
         if (localVersion >= bestVersion && rank <= Rank::NoEngineVersion && urlFormat.empty() &&
             DeviceInfo::EditorMode) {
@@ -257,7 +322,7 @@ ModelInfo& XMLReader::UpdateAssetBundleData(ModelInfo& record, const std::vector
         if (urlFormat.empty()) {
             continue;
         }
-        std::array<int, 2> urlPair = GetAssetbundleEngineVersionFromURL(urlFormat);
+        const std::array<int, 2> urlPair = formatPair(urlFormat);
 
         if (rank == Rank::CorrectEngineVersion || urlFormat == engineVersion) {
             if (rank < Rank::CorrectEngineVersion) {
@@ -290,39 +355,18 @@ ModelInfo& XMLReader::UpdateAssetBundleData(ModelInfo& record, const std::vector
         }
     }
 
-    record.urlPath = chosenUrl;
-    record.engineVersion = chosenFormat;
+    record.urlPath = std::string(chosenUrl);
+    record.engineVersion = std::string(chosenFormat);
     record.version = bestVersion;
     return record;
 }
 
 int XMLReader::GetAssetbundleLocalVersionFromURL(const std::string& urlInput) {
-    int version = 0;
-    std::string message;
-    if (!parseInt(GetStringValueBetweenChars(urlInput, "_v", "."), version, message)) {
-        Log::info("No local version available for " + urlInput + ". Error msg: " + message);
-        return 0;
-    }
-    return version;
+    return versionInUrl(urlInput);
 }
 
 std::array<int, 2> XMLReader::GetAssetbundleEngineVersionFromURL(const std::string& input) {
-    std::array<int, 2> pair{0, 0};
-    auto dash = input.find('-');
-    if (dash == std::string::npos || input.find('-', dash + 1) != std::string::npos) {
-        Log::info("String conversion error: input is not in correct format " + input);
-        return pair;
-    }
-    const std::string parts[2] = {input.substr(0, dash), input.substr(dash + 1)};
-    for (int i = 0; i < 2; ++i) {
-        std::string message;
-        if (!parseInt(parts[i], pair[static_cast<std::size_t>(i)], message)) {
-            pair[static_cast<std::size_t>(i)] = 0;
-            Log::info("String conversion error: not able to get int from " + input +
-                      ". Error msg: " + message);
-        }
-    }
-    return pair;
+    return formatPair(input);
 }
 
 std::string XMLReader::GetEngineBuildVersion() {
@@ -339,12 +383,7 @@ std::string XMLReader::GetEngineBuildVersion(const std::string& engineVersion) {
 
 std::string XMLReader::GetStringValueBetweenChars(const std::string& input, const std::string& before,
                                                   const std::string& after) {
-    auto start = input.find(before);
-    auto end = input.rfind(after);
-    if (start == std::string::npos || end == std::string::npos || start + before.size() >= end) {
-        return {};
-    }
-    return input.substr(start + before.size(), end - start - before.size());
+    return std::string(between(input, before, after));
 }
 
 } // namespace app

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,13 +77,16 @@ public:
                                                   const std::string& after);
 
 private:
-    void processCatalog(const Catalog& catalog, bool clean, const DataCompleted& OnDataCompleted);
+    void processCatalog(const engine::XmlDocument& document, bool clean,
+                        const DataCompleted& OnDataCompleted);
     void onServerResponse(const engine::HttpResponse& response, const DataEventUpdate& OnDataEventUpdate,
                           const DataCompleted& OnDataCompleted, const DataError& OnDataError);
     [[nodiscard]] engine::XmlLimits feedLimits() const;
 
     engine::HttpClient& mHttp;
     const AppSettings& mSettings;
+    // This build's format version and its numbers, as the archive choice last read them.
+    std::optional<std::pair<std::string, std::array<int, 2>>> mAppPair;
 };
 
 } // namespace app

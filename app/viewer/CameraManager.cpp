@@ -56,8 +56,9 @@ void CameraManager::start() {
 void CameraManager::onModelChanged(engine::Node* model) {
     isolationTarget =
         engine::Weak<IsolationObject>(model != nullptr ? model->getComponent<IsolationObject>() : nullptr);
+    // A new model is shown framed from its first frame: no flight in from close up.
     if (auto* orbit = OrbitCam()) {
-        orbit->OrbitToTarget(isolationTarget.get(), false);
+        orbit->JumpToTarget(isolationTarget.get());
     }
 }
 

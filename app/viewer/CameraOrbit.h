@@ -2,10 +2,14 @@
 
 #include "app/viewer/InputModes.h"
 #include "app/viewer/IsolationObject.h"
+#include "engine/assets/MeshData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+
+#include <optional>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -16,6 +20,13 @@ namespace app {
 // The orbit camera of the 3D view. It sits at yaw/pitch/distance around a pivot (target) plus a centre
 // offset, flies to the framing an isolation object asks for in lerpDuration seconds, follows orbit and pan
 // gestures, and spins slowly while the viewer is idle. rot is (yaw, pitch, roll) in degrees.
+//
+// A model's own framing (its root isolation object) is fitted to the screen: the camera looks at the centre
+// of the model's bounds (its scenery left out) from the distance at which the bounds fit the part of the
+// screen the layout leaves free, with a margin, whatever the aspect; the authored distance and centre are
+// kept for the framings of its parts. A new model is shown at its framing at once. Zooming keeps the point
+// under the pointer (or between the fingers) in place, and neither zoom nor pan lets the camera's centre
+// leave the model's bounds, so the model stays in view.
 class CameraOrbit : public engine::Behaviour<CameraOrbit> {
 public:
     bool allowOrbit = true;
@@ -46,7 +57,28 @@ public:
     [[nodiscard]] engine::Vec3 Rot() const { return rot; }
     [[nodiscard]] bool IsLerping() const { return lerpTimer < 1.0f; }
 
+    struct Framing {
+        float distance = 1.0f;
+        engine::Vec3 center{0.0f}; // from the pivot
+        engine::Bounds box;        // the framed model's box, from the pivot
+    };
+
     void OrbitToTarget(IsolationObject* it, bool resetTarget);
+    // The same framing, reached at once (a newly shown model appears framed).
+    void JumpToTarget(IsolationObject* it);
+    // Fits the model of the last framing again when its shape changed (its radome opened), easing there
+    // from where the camera is, at the angles it has; nothing for a part's framing.
+    void RefitModel();
+    // The framing that fits a model's root isolation object to the screen, seen from its orbitXY.
+    [[nodiscard]] std::optional<Framing> FitModel(IsolationObject& root) const;
+    // The framing that fits world points (a model's vertices) to the screen, looking at the centre of their
+    // box from the angles r (yaw, pitch, roll).
+    [[nodiscard]] Framing FitPoints(const std::vector<engine::Vec3>& points, engine::Vec3 r) const;
+    // Where the camera's centre may go (from the pivot); empty: anywhere.
+    void SetFocusBounds(const engine::Bounds& fromPivot) { mFocus = fromPivot; }
+    // After the zoom scale went from `before` to `after`: moves the centre so that what was under the
+    // screen point stays there.
+    void ZoomAt(engine::Vec2 screenPoint, float before, float after);
     // When false the camera is parked at (0, 0.1, -2) looking straight ahead and no longer updated.
     void AllowOrbit(bool allow);
     void StartManualOrbit();
@@ -73,10 +105,12 @@ private:
     // One step of the running transition.
     void stepTransition();
     [[nodiscard]] static float activeScale();
+    [[nodiscard]] engine::Vec3 clampToFocus(engine::Vec3 c) const;
 
     engine::ScopedConnection mIdle;
     engine::ScopedConnection mStopIdle;
     engine::ScopedConnection mModelChanged;
+    engine::Bounds mFocus;
 };
 
 } // namespace app

@@ -48,6 +48,15 @@ PinchScaleManager* zoom() {
     return PinchScaleManager::Instance();
 }
 
+bool anyKeyPressed() {
+    for (int k = 1; k < static_cast<int>(engine::Key::Count); ++k) {
+        if (Input::getKeyDown(static_cast<engine::Key>(k))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 InputManager* InputManager::Instance() {
@@ -127,6 +136,9 @@ void InputManager::update() {
         inputMode = InputModes::None;
         break;
     }
+    if (anyKeyPressed()) {
+        NoteUserInput();
+    }
     const float dt = engine::Time::deltaTime();
     timeSinceTap += dt;
     timeSinceShake += dt;
@@ -140,6 +152,18 @@ void InputManager::update() {
         idle = true;
         OnIdle.raise();
     }
+}
+
+// In the 3D view the zoom closes in on what is under the pointer (or between the fingers).
+void InputManager::zoomAt(Vec2 screenPoint, float before, float after) const {
+    if (isOrbitMode && camOrbit != nullptr) {
+        camOrbit->ZoomAt(screenPoint, before, after);
+    }
+}
+
+void InputManager::NoteUserInput() {
+    timeSinceLastInput = 0.0f;
+    endIdle();
 }
 
 void InputManager::endIdle() {
@@ -225,7 +249,9 @@ void InputManager::mouseHandler() {
     }
     if (const float wheel = Input::mouseWheel(); wheel != 0.0f) {
         if (auto* z = zoom()) {
+            const float before = z->ActiveScale();
             z->ScrollScale(wheel);
+            zoomAt(Input::mousePosition(), before, z->ActiveScale());
         }
     }
     const bool primaryDown = Input::getMouseButtonDown(mouse::PRIMARY);
@@ -314,7 +340,9 @@ void InputManager::ApplyOrbit(Vec2 start, Vec2 current) {
 
 void InputManager::ApplyScale(Vec2 touchZero, Vec2 touchOne) {
     if (auto* z = zoom()) {
+        const float before = z->ActiveScale();
         z->PinchScale(touchZero, touchOne);
+        zoomAt((touchZero + touchOne) * 0.5f, before, z->ActiveScale());
     }
     OnInput.raise(InputModes::Scale);
 }

@@ -12,7 +12,8 @@ class CameraOrbit;
 
 // Turns touches, mouse buttons, the wheel and the accelerometer into viewer actions on the product screen:
 // orbit, zoom and pan of the orbit camera, the double tap, shake, two-finger swipe and pinch events, and the
-// idle timer of the attract mode. It does nothing while the viewer is covered or another screen is shown.
+// idle timer of the attract mode. It does nothing while the viewer is covered or another screen is shown. On
+// the desktop a key press is the user's input too: it ends idle like a touch.
 class InputManager : public engine::Behaviour<InputManager> {
 public:
     enum class InputType { mouse = 0, touch = 1, none = 2 };
@@ -59,6 +60,9 @@ public:
     void SetIdleMode(bool mode);
     void SetSimulateTouch(bool active);
     void OnPointerDownSafeZone();
+    // A step of the user that is not a gesture (a key, a switch): the idle timer starts over and idle
+    // ends, before the step acts on what the user saw.
+    void NoteUserInput();
 
     void ApplyOrbit(engine::Vec2 start, engine::Vec2 current);
     void ApplyScale(engine::Vec2 touchZero, engine::Vec2 touchOne);
@@ -75,6 +79,7 @@ private:
     void applyGesture();
     void detectShake();
     void endIdle();
+    void zoomAt(engine::Vec2 screenPoint, float before, float after) const;
     void startOrbit(engine::Vec2 position);
     void startPan(engine::Vec2 position);
     void startScale(engine::Vec2 touchZero, engine::Vec2 touchOne);

@@ -10,7 +10,8 @@ namespace app {
 
 // Marks a part of a model (or, with isRoot, the whole model) with the camera framing that shows it, and for
 // the root the pose the model is placed with. The isolation itself (moving the parts into the hull and
-// showing their info objects) is built on top of these fields by the component isolation feature.
+// showing their info objects) is built on top of these fields by the component isolation feature; until a
+// part is isolated its hull and info objects (the notes' marker pins) are hidden.
 // Transform references are held as their nodes, so that copies of a model template can remap them.
 class IsolationObject : public engine::Behaviour<IsolationObject> {
 public:

@@ -2,6 +2,8 @@
 
 #include "engine/assets/ArchiveComponent.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/MeshRenderer.h"
+#include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/render/LineRenderer.h"
 
@@ -19,13 +21,29 @@ void OffsetTiling::awake() {
     }
 }
 
-void OffsetTiling::update() {
-    if (lr == nullptr) {
+void OffsetTiling::start() {
+    if (lr != nullptr) {
         return;
     }
-    if (auto material = lr->material()) {
-        material->mainTextureOffset = {engine::math::fract(speed * static_cast<float>(engine::Time::time())),
-                                       0.0f};
+    for (auto* renderer : node().getComponentsInChildren<engine::MeshRenderer>(true)) {
+        for (const auto& material : renderer->materials()) {
+            if (material != nullptr && material->mainTexture != nullptr) {
+                mSurfaces.push_back(material);
+            }
+        }
+    }
+}
+
+void OffsetTiling::update() {
+    const engine::Vec2 offset{engine::math::fract(speed * static_cast<float>(engine::Time::time())), 0.0f};
+    if (lr != nullptr) {
+        if (auto material = lr->material()) {
+            material->mainTextureOffset = offset;
+        }
+        return;
+    }
+    for (const auto& material : mSurfaces) {
+        material->mainTextureOffset = offset;
     }
 }
 

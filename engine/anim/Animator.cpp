@@ -35,11 +35,16 @@ std::map<std::string, Animator::Setter>& registry() {
         m["scale.y"] = scl(1);
         m["scale.z"] = scl(2);
         m["scale"] = [](Node& n, float v) { n.transform.setLocalScale(Vec3(v)); };
-        m["rotation.z"] = [](Node& n, float v) {
-            Vec3 e = n.transform.localEulerAngles();
-            e.z = v;
-            n.transform.setLocalEulerAngles(e);
+        auto rot = [](int axis) {
+            return [axis](Node& n, float v) {
+                Vec3 e = n.transform.localEulerAngles();
+                e[axis] = v;
+                n.transform.setLocalEulerAngles(e);
+            };
         };
+        m["rotation.x"] = rot(0);
+        m["rotation.y"] = rot(1);
+        m["rotation.z"] = rot(2);
         m["active"] = [](Node& n, float v) { n.setActive(v > 0.5f); };
         return m;
     }();
@@ -47,14 +52,6 @@ std::map<std::string, Animator::Setter>& registry() {
 }
 
 } // namespace
-
-float AnimationClip::length() const {
-    float len = 0.0f;
-    for (const auto& t : tracks) {
-        len = std::max(len, t.curve.duration());
-    }
-    return len;
-}
 
 void Animator::registerProperty(const std::string& name, Setter setter) {
     registry()[name] = std::move(setter);

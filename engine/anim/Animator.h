@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
-#include "engine/core/Curve.h"
 
 #include <functional>
 #include <set>
@@ -9,22 +9,6 @@
 #include <vector>
 
 namespace engine {
-
-// One animated property of one node of the animator's subtree. path is relative to the animator's node
-// ("" = the node itself). Built-in properties: "position.x|y|z", "rotation.z" (degrees), "scale" (uniform),
-// "scale.x|y|z", "active" (on above 0.5). Other modules register theirs (a canvas group's "alpha", a
-// graphic's "color.a") with Animator::registerProperty.
-struct AnimationTrack {
-    std::string path;
-    std::string property;
-    Curve curve;
-};
-
-struct AnimationClip {
-    std::vector<AnimationTrack> tracks;
-    bool loop = false;
-    [[nodiscard]] float length() const;
-};
 
 struct AnimatorState {
     std::string name;

@@ -8,6 +8,7 @@
 #include "engine/core/HtmlColor.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/store/FileReplacement.h"
 
 #include <algorithm>
 #include <atomic>
@@ -155,6 +156,17 @@ void ArchiveCache::setFolder(fs::Path folder) {
     mFolder = std::move(folder);
     mOrder.clear();
     (void)fs::createFolder(mFolder);
+    // Downloads of a run that was killed never became entries.
+    int abandoned = fs::FileReplacement::removeAbandoned(mFolder);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder, ec)) {
+        if (entry.is_directory(ec)) {
+            abandoned += fs::FileReplacement::removeAbandoned(entry.path());
+        }
+    }
+    if (abandoned > 0) {
+        Log::info(fmt::format("ArchiveCache: removed {} temporary files of an earlier run", abandoned));
+    }
     loadIndex();
     mReady = mReadyCountdown <= 0;
 }
@@ -262,22 +274,48 @@ bool ArchiveCache::clearAll() {
 
 void ArchiveCache::loadIndex() {
     auto text = fs::readAll(mFolder / "index.json");
-    if (!text) {
-        return;
+    auto doc = text ? nlohmann::json::parse(text.value(), nullptr, false) : nlohmann::json();
+    bool changed = !doc.is_array();
+    if (doc.is_array()) {
+        for (const auto& item : doc) {
+            if (item.is_object() && item.contains("name") && item["name"].is_string() &&
+                item.contains("version") && item["version"].is_number_integer()) {
+                const auto name = item["name"].get<std::string>();
+                const auto version = item["version"].get<std::int64_t>();
+                // An entry whose file is gone (a clear that was cut short) is forgotten.
+                if (fs::isPlainFileName(name) && version >= INT32_MIN && version <= INT32_MAX &&
+                    isCached(name, static_cast<int>(version))) {
+                    mOrder.push_back({name, static_cast<int>(version)});
+                    continue;
+                }
+            }
+            changed = true;
+        }
     }
-    auto doc = nlohmann::json::parse(text.value(), nullptr, false);
-    if (!doc.is_array()) {
-        return;
-    }
-    for (const auto& item : doc) {
-        if (item.is_object() && item.contains("name") && item["name"].is_string() &&
-            item.contains("version") && item["version"].is_number_integer()) {
-            const auto name = item["name"].get<std::string>();
-            const auto version = item["version"].get<std::int64_t>();
-            if (fs::isPlainFileName(name) && version >= INT32_MIN && version <= INT32_MAX) {
-                mOrder.push_back({name, static_cast<int>(version)});
+    // Files the index does not know (a store that was cut short before the index was written) are the least
+    // recently used.
+    std::vector<Entry> unknown;
+    std::error_code ec;
+    for (const auto& folder : std::filesystem::directory_iterator(mFolder, ec)) {
+        const std::string name = folder.path().filename().string();
+        if (!folder.is_directory(ec) || !fs::isPlainFileName(name)) {
+            continue;
+        }
+        for (int version : cachedVersions(name)) {
+            const bool known = std::any_of(mOrder.begin(), mOrder.end(), [&](const Entry& e) {
+                return e.name == name && e.version == version;
+            });
+            if (!known) {
+                unknown.push_back({name, version});
             }
         }
+    }
+    if (!unknown.empty()) {
+        mOrder.insert(mOrder.begin(), unknown.begin(), unknown.end());
+        changed = true;
+    }
+    if (changed && (text || !mOrder.empty())) {
+        saveIndex();
     }
 }
 
@@ -368,8 +406,7 @@ std::shared_ptr<ArchiveLoad> ArchiveCache::load(std::string address, int version
     request.timeoutSeconds = 0.0f;
     request.maxBytes = static_cast<std::size_t>(limits.maxBytes);
     // The body goes straight into the entry's folder; it becomes the entry once it opened as an archive.
-    fs::Path download = target;
-    download += ".download-" + std::to_string(++mDownloads);
+    const fs::Path download = fs::FileReplacement::temporaryName(target);
     request.saveTo = download;
     std::weak_ptr<ArchiveLoad::Shared> weak = load->mShared;
     request.onProgress = [weak](std::uint64_t done, std::uint64_t total) {

@@ -126,7 +126,6 @@ private:
     ArchiveLimits mLimits;
     Application* mApp = nullptr;
     int mSystem = 0;
-    std::uint64_t mDownloads = 0;
 };
 
 } // namespace engine

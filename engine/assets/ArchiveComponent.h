@@ -135,7 +135,7 @@ struct ArchiveComponentDeclaration {
 // Declares the type with the given fields (none is fine).
 #define SHOWCASE_ARCHIVE_COMPONENT(Type, ...)                                                                \
     static const ::engine::ArchiveComponentDeclaration showcaseArchive##Type {                               \
-#Type, [](::engine::Node& node, ::engine::ComponentFields& fields) {                                \
+#Type, [](::engine::Node& node, [[maybe_unused]] ::engine::ComponentFields& fields) {               \
             [[maybe_unused]] auto& component = *node.addComponent<Type>();                                  \
             SHOWCASE_ARCHIVE_EACH_(SHOWCASE_ARCHIVE_FIELD_, component, fields, __VA_ARGS__)                 \
         }        \

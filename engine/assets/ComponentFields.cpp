@@ -1,8 +1,11 @@
-// Sections: field lookup and the wrong-kind warning; scalars; vectors and colours; lists; node references
-// (collected while reading, resolved once the template is built); the unread-field report.
+// Sections: field lookup and the wrong-kind warning; scalars; vectors and colours; lists (also of objects);
+// what the archive holds (animation clips, materials); node references (collected while reading, resolved
+// once the template is built); the unread-field report.
 
 #include "engine/assets/ComponentFields.h"
 
+#include "engine/assets/ArchiveAnimations.h"
+#include "engine/assets/Material.h"
 #include "engine/core/HtmlColor.h"
 #include "engine/core/Log.h"
 
@@ -251,6 +254,92 @@ std::vector<float> ComponentFields::numbers(std::string_view key) {
     return out;
 }
 
+std::vector<Vec3> ComponentFields::vec3s(std::string_view key) {
+    std::vector<Vec3> out;
+    const auto* v = field(key);
+    if (v == nullptr) {
+        return out;
+    }
+    if (!v->is_array()) {
+        wrongKind(key, "a list of vectors of 3 numbers");
+        return out;
+    }
+    for (const auto& item : *v) {
+        float c[3] = {0.0f, 0.0f, 0.0f};
+        if (!readVector<3>(item, c)) {
+            wrongKind(key, "a list of vectors of 3 numbers");
+            return {};
+        }
+        out.emplace_back(c[0], c[1], c[2]);
+    }
+    return out;
+}
+
+std::vector<ComponentFields*> ComponentFields::entries(std::string_view key) {
+    std::vector<ComponentFields*> out;
+    const auto* v = field(key);
+    if (v == nullptr) {
+        return out;
+    }
+    if (!v->is_array()) {
+        wrongKind(key, "a list of objects");
+        return out;
+    }
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        if (!(*v)[i].is_object()) {
+            wrongKind(key, "a list of objects");
+            return {};
+        }
+    }
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        ComponentFields& entry = mEntries.emplace_back((*v)[i], fmt::format("{}: {}[{}]", mContext, key, i));
+        entry.setArchive(mArchive, mNode);
+        out.push_back(&entry);
+    }
+    return out;
+}
+
+void ComponentFields::setArchive(const ArchiveReferences& references, int node) {
+    mArchive = references;
+    mNode = node;
+}
+
+std::optional<AnimationClip> ComponentFields::clip(std::string_view key) {
+    const std::string name = string(key);
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    if (mArchive.animations == nullptr || !mArchive.animations->has(name)) {
+        Log::warning(
+            fmt::format("{}: field \"{}\": the archive has no animation \"{}\"", mContext, key, name));
+        return std::nullopt;
+    }
+    std::vector<std::string> outside;
+    auto clip = mArchive.animations->clip(name, mNode, &outside);
+    for (const auto& node : outside) {
+        Log::warning(fmt::format("{}: field \"{}\": animation \"{}\" drives \"{}\", which is not below this "
+                                 "node; that part is not played",
+                                 mContext, key, name, node));
+    }
+    return clip;
+}
+
+std::shared_ptr<Material> ComponentFields::material(std::string_view key) {
+    const std::string name = string(key);
+    if (name.empty()) {
+        return nullptr;
+    }
+    if (mArchive.materials != nullptr) {
+        for (const auto& m : *mArchive.materials) {
+            if (m != nullptr && m->name == name) {
+                return m;
+            }
+        }
+    }
+    Log::warning(fmt::format("{}: field \"{}\": the archive has no material \"{}\"", mContext, key, name));
+    return nullptr;
+}
+
 std::optional<std::string> ComponentFields::refPath(std::string_view key) {
     const auto* v = field(key);
     if (v == nullptr) {
@@ -293,6 +382,9 @@ void ComponentFields::reportUnread() const {
             Log::warning(fmt::format("{}: unknown field \"{}\" skipped", mContext, key));
         }
     }
+    for (const auto& entry : mEntries) {
+        entry.reportUnread();
+    }
 }
 
 void ComponentFields::resolve(Node& root) const {
@@ -307,6 +399,9 @@ void ComponentFields::resolve(Node& root) const {
             Log::warning(fmt::format("{}: field \"{}\": node \"{}\" has no such component", mContext, ref.key,
                                      ref.path));
         }
+    }
+    for (const auto& entry : mEntries) {
+        entry.resolve(root);
     }
 }
 

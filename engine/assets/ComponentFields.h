@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -14,6 +17,15 @@
 #include <vector>
 
 namespace engine {
+
+class ArchiveAnimations;
+class Material;
+
+// What an entry may name besides plain values: the archive's animation clips and materials.
+struct ArchiveReferences {
+    const ArchiveAnimations* animations = nullptr;
+    const std::vector<std::shared_ptr<Material>>* materials = nullptr;
+};
 
 // Reads the fields of one `{ "type": ..., field: value, ... }` entry of a node's extras for a component
 // factory. Readers return the default when the field is absent or of the wrong kind (the latter is logged);
@@ -39,6 +51,18 @@ public:
     std::vector<Color> colors(std::string_view key);
     std::vector<std::string> strings(std::string_view key);
     std::vector<float> numbers(std::string_view key);
+    std::vector<Vec3> vec3s(std::string_view key);
+    // A list of objects, each read by a reader of its own (kept by this one, which also reports their
+    // unread fields).
+    std::vector<ComponentFields*> entries(std::string_view key);
+
+    // What the archive holds besides the entry, and the archive node the component is on.
+    void setArchive(const ArchiveReferences& references, int node);
+    // The archive's animation of that name, its tracks relative to the component's node; nullopt (logged)
+    // when the archive has none of that name.
+    std::optional<AnimationClip> clip(std::string_view key);
+    // The archive's material of that name; null (logged) when there is none.
+    std::shared_ptr<Material> material(std::string_view key);
 
     // target is a Node*, a Transform* or a component pointer (the first such component on the node).
     template <class T> void ref(std::string_view key, T*& target) {
@@ -85,6 +109,9 @@ private:
 
     const nlohmann::json& mEntry;
     std::string mContext;
+    ArchiveReferences mArchive;
+    int mNode = -1;
+    std::deque<ComponentFields> mEntries;
     std::set<std::string, std::less<>> mRead;
     std::vector<PendingRef> mRefs;
 };

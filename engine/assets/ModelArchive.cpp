@@ -1,7 +1,9 @@
-// Sections: GLB header check, safe accessor reads, opening (parse, images, meshes, materials), templates.
+// Sections: GLB header check, safe accessor reads, opening (parse, images, meshes, materials, animations),
+// templates.
 
 #include "engine/assets/ModelArchive.h"
 
+#include "engine/assets/ArchiveAnimations.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/MeshRenderer.h"
@@ -12,8 +14,10 @@
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <type_traits>
 
 // The parser is compiled here under a name of its own, so a tool that links this library and builds its
 // own copy of tinygltf does not collide with it.
@@ -41,6 +45,7 @@ struct NodeInfo {
 
 struct ModelArchive::Data {
     std::vector<NodeInfo> nodes;
+    ArchiveAnimations animations;
 };
 
 namespace {
@@ -184,39 +189,6 @@ int componentSize(int componentType) {
     }
 }
 
-float readComponent(const unsigned char* p, int componentType, bool normalized) {
-    switch (componentType) {
-    case TINYGLTF_COMPONENT_TYPE_FLOAT: {
-        float f = 0;
-        std::memcpy(&f, p, 4);
-        return f;
-    }
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-        return normalized ? static_cast<float>(*p) / 255.0f : static_cast<float>(*p);
-    case TINYGLTF_COMPONENT_TYPE_BYTE: {
-        const auto v = static_cast<float>(static_cast<std::int8_t>(*p));
-        return normalized ? std::max(v / 127.0f, -1.0f) : v;
-    }
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-        std::uint16_t v = 0;
-        std::memcpy(&v, p, 2);
-        return normalized ? static_cast<float>(v) / 65535.0f : static_cast<float>(v);
-    }
-    case TINYGLTF_COMPONENT_TYPE_SHORT: {
-        std::int16_t v = 0;
-        std::memcpy(&v, p, 2);
-        return normalized ? std::max(static_cast<float>(v) / 32767.0f, -1.0f) : static_cast<float>(v);
-    }
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
-        std::uint32_t v = 0;
-        std::memcpy(&v, p, 4);
-        return static_cast<float>(v);
-    }
-    default:
-        return 0.0f;
-    }
-}
-
 // Where an accessor's elements are, checked against its buffer; null data on any inconsistency.
 struct AccessorView {
     const unsigned char* data = nullptr;
@@ -287,158 +259,233 @@ AccessorView viewAccessor(const tinygltf::Model& model, int index, int expectedT
     return v;
 }
 
-template <class V, int N>
-std::string readFloats(const tinygltf::Model& model, int index, int type, std::vector<V>& out,
-                       bool floatsOnly) {
-    auto v = viewAccessor(model, index, type);
-    if (v.data == nullptr) {
-        return v.error;
+// Whether every float of the range is finite: the exponent bits of each tested at once, in a loop the
+// compiler vectorises, instead of a check per component.
+bool allFinite(const float* values, std::size_t count) {
+    std::uint32_t infOrNan = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, values + i, 4);
+        infOrNan |= static_cast<std::uint32_t>((bits & 0x7f800000U) == 0x7f800000U);
     }
+    return infOrNan == 0;
+}
+
+// One integer component type converted to floats for a whole accessor, with glTF's normalisation.
+template <class T> void convertComponents(const AccessorView& v, int n, float* out) {
+    constexpr float MAX = static_cast<float>(std::numeric_limits<T>::max());
+    for (std::size_t i = 0; i < v.count; ++i) {
+        const unsigned char* p = v.data + i * v.stride;
+        for (int c = 0; c < n; ++c) {
+            T raw{};
+            std::memcpy(&raw, p + c * sizeof(T), sizeof(T));
+            auto value = static_cast<float>(raw);
+            // glTF normalises 8- and 16-bit components only.
+            if (v.normalized && sizeof(T) < 4) {
+                value = std::is_signed_v<T> ? std::max(value / MAX, -1.0f) : value / MAX;
+            }
+            out[i * n + c] = value;
+        }
+    }
+}
+
+// Appends an accessor's elements to out (N floats each) and answers an error text, or "" when they are all
+// there and finite. Tightly packed floats are copied in one piece.
+template <class V, int N>
+std::string appendFloats(const AccessorView& v, bool floatsOnly, std::vector<V>& out) {
+    static_assert(sizeof(V) == N * sizeof(float));
     if (floatsOnly && v.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) {
         return "accessor must hold floats";
     }
-    const int csize = componentSize(v.componentType);
-    out.resize(v.count);
-    for (std::size_t i = 0; i < v.count; ++i) {
-        const unsigned char* p = v.data + i * v.stride;
-        V value{0.0f};
-        for (int c = 0; c < N; ++c) {
-            value[c] = readComponent(p + c * csize, v.componentType, v.normalized);
-            if (!std::isfinite(value[c])) {
-                return "non-finite vertex data";
+    const std::size_t base = out.size();
+    out.resize(base + v.count);
+    auto* dst = reinterpret_cast<float*>(out.data() + base);
+    switch (v.componentType) {
+    case TINYGLTF_COMPONENT_TYPE_FLOAT:
+        if (v.stride == sizeof(V)) {
+            std::memcpy(dst, v.data, v.count * sizeof(V));
+        } else {
+            for (std::size_t i = 0; i < v.count; ++i) {
+                std::memcpy(dst + i * N, v.data + i * v.stride, sizeof(V));
             }
         }
-        out[i] = value;
+        break;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        convertComponents<std::uint8_t>(v, N, dst);
+        break;
+    case TINYGLTF_COMPONENT_TYPE_BYTE:
+        convertComponents<std::int8_t>(v, N, dst);
+        break;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        convertComponents<std::uint16_t>(v, N, dst);
+        break;
+    case TINYGLTF_COMPONENT_TYPE_SHORT:
+        convertComponents<std::int16_t>(v, N, dst);
+        break;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+        convertComponents<std::uint32_t>(v, N, dst);
+        break;
+    default:
+        return "unsupported accessor component type";
     }
-    return {};
+    return allFinite(dst, v.count * N) ? std::string() : std::string("non-finite vertex data");
 }
 
-std::string readIndices(const tinygltf::Model& model, int index, std::size_t vertexCount,
-                        std::vector<std::uint32_t>& out) {
-    auto v = viewAccessor(model, index, TINYGLTF_TYPE_SCALAR);
+// An accessor's elements in place of out's (animation key times and values).
+template <class V, int N>
+std::string readFloats(const tinygltf::Model& model, int index, int type, std::vector<V>& out,
+                       bool floatsOnly) {
+    const AccessorView v = viewAccessor(model, index, type);
     if (v.data == nullptr) {
         return v.error;
     }
-    if (v.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
-        v.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
-        v.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
+    out.clear();
+    return appendFloats<V, N>(v, floatsOnly, out);
+}
+
+// Appends an index accessor's indices, each offset by base, and answers an error text. Every index is checked
+// against the primitive's vertex count.
+template <class T>
+std::string appendIndices(const AccessorView& v, std::size_t vertexCount, std::uint32_t base,
+                          std::vector<std::uint32_t>& out) {
+    const std::size_t first = out.size();
+    out.resize(first + v.count);
+    std::uint32_t* dst = out.data() + first;
+    std::uint32_t largest = 0;
+    for (std::size_t i = 0; i < v.count; ++i) {
+        T raw{};
+        std::memcpy(&raw, v.data + i * v.stride, sizeof(T));
+        const auto index = static_cast<std::uint32_t>(raw);
+        largest = std::max(largest, index);
+        dst[i] = base + index;
+    }
+    return v.count > 0 && largest >= vertexCount ? "index out of range" : "";
+}
+
+std::string appendIndices(const AccessorView& v, std::size_t vertexCount, std::uint32_t base,
+                          std::vector<std::uint32_t>& out) {
+    switch (v.componentType) {
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        return appendIndices<std::uint8_t>(v, vertexCount, base, out);
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        return appendIndices<std::uint16_t>(v, vertexCount, base, out);
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+        return appendIndices<std::uint32_t>(v, vertexCount, base, out);
+    default:
         return "indices must be unsigned integers";
     }
-    out.reserve(out.size() + v.count);
-    for (std::size_t i = 0; i < v.count; ++i) {
-        const unsigned char* p = v.data + i * v.stride;
-        std::uint64_t value = 0;
-        if (v.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) {
-            value = *p;
-        } else if (v.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
-            std::uint16_t s16 = 0;
-            std::memcpy(&s16, p, 2);
-            value = s16;
-        } else {
-            std::uint32_t s32 = 0;
-            std::memcpy(&s32, p, 4);
-            value = s32;
-        }
-        if (value >= vertexCount) {
-            return "index out of range";
-        }
-        out.push_back(static_cast<std::uint32_t>(value));
-    }
-    return {};
 }
 
 // --- meshes and materials ----------------------------------------------------------------------------------
 
+// The accessor of an optional attribute: no data when the primitive has none, an error text when it is
+// broken.
+AccessorView attributeView(const tinygltf::Model& model, const tinygltf::Primitive& prim, const char* name,
+                           int type) {
+    auto it = prim.attributes.find(name);
+    return it == prim.attributes.end() ? AccessorView{} : viewAccessor(model, it->second, type);
+}
+
+// Each primitive's attributes go straight into the mesh's arrays, its indices offset as they are copied, and
+// the bounds grow while the positions are there: one pass over each array.
 std::string buildMesh(const tinygltf::Model& model, const tinygltf::Mesh& src, const ArchiveLimits& limits,
                       const std::vector<std::shared_ptr<Material>>& materials,
                       const std::shared_ptr<Material>& fallback, MeshData& mesh,
                       std::vector<std::shared_ptr<Material>>& slots, std::vector<std::string>& warnings) {
     mesh.name = src.name;
+    mesh.bounds = Bounds{};
     for (const auto& prim : src.primitives) {
         if (prim.mode != -1 && prim.mode != TINYGLTF_MODE_TRIANGLES) {
             warnings.push_back(
                 fmt::format("mesh \"{}\": only triangle lists are drawn; a primitive is skipped", src.name));
             continue;
         }
-        auto pos = prim.attributes.find("POSITION");
-        if (pos == prim.attributes.end()) {
+        if (prim.attributes.find("POSITION") == prim.attributes.end()) {
             return "a primitive without positions";
         }
-        std::vector<Vec3> positions;
-        if (auto e = readFloats<Vec3, 3>(model, pos->second, TINYGLTF_TYPE_VEC3, positions, true);
-            !e.empty()) {
+        const AccessorView positions = attributeView(model, prim, "POSITION", TINYGLTF_TYPE_VEC3);
+        if (positions.data == nullptr) {
+            return positions.error;
+        }
+        const bool hasNormals = prim.attributes.count("NORMAL") != 0;
+        const AccessorView normals = attributeView(model, prim, "NORMAL", TINYGLTF_TYPE_VEC3);
+        if (hasNormals && normals.data == nullptr) {
+            return normals.error;
+        }
+        if (hasNormals && normals.count != positions.count) {
+            return "normal count differs from position count";
+        }
+        const bool hasUvs = prim.attributes.count("TEXCOORD_0") != 0;
+        const AccessorView uvs = attributeView(model, prim, "TEXCOORD_0", TINYGLTF_TYPE_VEC2);
+        if (hasUvs && uvs.data == nullptr) {
+            return uvs.error;
+        }
+        if (hasUvs && uvs.count != positions.count) {
+            return "UV count differs from position count";
+        }
+        const std::size_t base = mesh.positions.size();
+        if (static_cast<std::int64_t>(base + positions.count) > limits.maxVertices) {
+            return "too many vertices";
+        }
+        if (auto e = appendFloats<Vec3, 3>(positions, true, mesh.positions); !e.empty()) {
             return e;
         }
-        std::vector<Vec3> normals;
-        if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end()) {
-            if (auto e = readFloats<Vec3, 3>(model, it->second, TINYGLTF_TYPE_VEC3, normals, true);
+        for (std::size_t i = base; i < mesh.positions.size(); ++i) {
+            mesh.bounds.encapsulate(mesh.positions[i]);
+        }
+        // Vertex arrays are all-or-nothing across primitives; gaps are filled so that they stay parallel.
+        if (hasNormals || !mesh.normals.empty()) {
+            mesh.normals.resize(base, Vec3{0.0f, 1.0f, 0.0f});
+            if (!hasNormals) {
+                mesh.normals.resize(base + positions.count, Vec3{0.0f, 1.0f, 0.0f});
+            } else if (auto e = appendFloats<Vec3, 3>(normals, true, mesh.normals); !e.empty()) {
+                return e;
+            }
+        }
+        if (hasUvs || !mesh.uvs.empty()) {
+            mesh.uvs.resize(base, Vec2{0.0f});
+            if (!hasUvs) {
+                mesh.uvs.resize(base + positions.count, Vec2{0.0f});
+            } else if (auto e = appendFloats<Vec2, 2>(uvs, false, mesh.uvs); !e.empty()) {
+                return e;
+            }
+        }
+
+        SubMesh sub;
+        sub.firstIndex = static_cast<std::uint32_t>(mesh.indices.size());
+        sub.materialIndex = static_cast<int>(slots.size());
+        if (prim.indices >= 0) {
+            const AccessorView indices = viewAccessor(model, prim.indices, TINYGLTF_TYPE_SCALAR);
+            if (indices.data == nullptr) {
+                return indices.error;
+            }
+            if (static_cast<std::int64_t>(mesh.indices.size() + indices.count - indices.count % 3) >
+                limits.maxIndices) {
+                return "too many indices";
+            }
+            if (auto e =
+                    appendIndices(indices, positions.count, static_cast<std::uint32_t>(base), mesh.indices);
                 !e.empty()) {
                 return e;
             }
-            if (normals.size() != positions.size()) {
-                return "normal count differs from position count";
-            }
-        }
-        std::vector<Vec2> uvs;
-        if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end()) {
-            if (auto e = readFloats<Vec2, 2>(model, it->second, TINYGLTF_TYPE_VEC2, uvs, false); !e.empty()) {
-                return e;
-            }
-            if (uvs.size() != positions.size()) {
-                return "UV count differs from position count";
-            }
-        }
-        const std::size_t base = mesh.positions.size();
-        if (static_cast<std::int64_t>(base + positions.size()) > limits.maxVertices) {
-            return "too many vertices";
-        }
-        std::vector<std::uint32_t> local;
-        if (prim.indices >= 0) {
-            if (auto e = readIndices(model, prim.indices, positions.size(), local); !e.empty()) {
-                return e;
-            }
+            // Whole triangles only.
+            mesh.indices.resize(mesh.indices.size() - indices.count % 3);
         } else {
-            local.resize(positions.size());
-            for (std::size_t i = 0; i < local.size(); ++i) {
-                local[i] = static_cast<std::uint32_t>(i);
+            const std::size_t count = positions.count - positions.count % 3;
+            if (static_cast<std::int64_t>(mesh.indices.size() + count) > limits.maxIndices) {
+                return "too many indices";
+            }
+            const std::size_t first = mesh.indices.size();
+            mesh.indices.resize(first + count);
+            for (std::size_t i = 0; i < count; ++i) {
+                mesh.indices[first + i] = static_cast<std::uint32_t>(base + i);
             }
         }
-        local.resize(local.size() - local.size() % 3);
-        if (static_cast<std::int64_t>(mesh.indices.size() + local.size()) > limits.maxIndices) {
-            return "too many indices";
-        }
-        // Vertex arrays are all-or-nothing across primitives; fill gaps so they stay parallel.
-        if (!normals.empty() && mesh.normals.size() < base) {
-            mesh.normals.resize(base, Vec3{0.0f, 1.0f, 0.0f});
-        }
-        if (!uvs.empty() && mesh.uvs.size() < base) {
-            mesh.uvs.resize(base, Vec2{0.0f});
-        }
-        SubMesh sub;
-        sub.firstIndex = static_cast<std::uint32_t>(mesh.indices.size());
-        sub.indexCount = static_cast<std::uint32_t>(local.size());
-        sub.materialIndex = static_cast<int>(slots.size());
-        for (auto i : local) {
-            mesh.indices.push_back(static_cast<std::uint32_t>(base + i));
-        }
-        mesh.positions.insert(mesh.positions.end(), positions.begin(), positions.end());
-        if (!mesh.normals.empty() || !normals.empty()) {
-            if (normals.empty()) {
-                normals.resize(positions.size(), Vec3{0.0f, 1.0f, 0.0f});
-            }
-            mesh.normals.insert(mesh.normals.end(), normals.begin(), normals.end());
-        }
-        if (!mesh.uvs.empty() || !uvs.empty()) {
-            if (uvs.empty()) {
-                uvs.resize(positions.size(), Vec2{0.0f});
-            }
-            mesh.uvs.insert(mesh.uvs.end(), uvs.begin(), uvs.end());
-        }
+        sub.indexCount = static_cast<std::uint32_t>(mesh.indices.size()) - sub.firstIndex;
         mesh.subMeshes.push_back(sub);
         const bool known = prim.material >= 0 && static_cast<std::size_t>(prim.material) < materials.size();
         slots.push_back(known ? materials[prim.material] : fallback);
     }
-    mesh.recalculateBounds();
     return {};
 }
 
@@ -531,6 +578,91 @@ std::string checkHierarchy(const tinygltf::Model& model, const ArchiveLimits& li
                 return "node hierarchy too deep or cyclic";
             }
         }
+    }
+    return {};
+}
+
+// --- animations --------------------------------------------------------------------------------------------
+
+// The samples of each channel, read with the same checks as the meshes' data. A channel that cannot be read
+// is skipped with a warning, so the model still shows; more keys in all than the limit refuses the archive.
+std::string readAnimations(const tinygltf::Model& model, const ArchiveLimits& limits,
+                           const std::vector<NodeInfo>& nodes, ArchiveAnimations& out,
+                           std::vector<std::string>& warnings) {
+    std::vector<int> parents(nodes.size(), -1);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        names.push_back(nodes[i].name);
+        for (int c : nodes[i].children) {
+            parents[static_cast<std::size_t>(c)] = static_cast<int>(i);
+        }
+    }
+    out.setHierarchy(std::move(parents), std::move(names));
+    std::int64_t keys = 0;
+    for (std::size_t a = 0; a < model.animations.size(); ++a) {
+        const auto& src = model.animations[a];
+        const std::string name = src.name.empty() ? fmt::format("Animation{}", a) : src.name;
+        std::vector<AnimationChannelSamples> channels;
+        for (std::size_t ci = 0; ci < src.channels.size(); ++ci) {
+            const auto& ch = src.channels[ci];
+            auto skip = [&](const std::string& why) {
+                warnings.push_back(
+                    fmt::format("animation \"{}\": channel {}: {}; it is skipped", name, ci, why));
+            };
+            if (ch.sampler < 0 || static_cast<std::size_t>(ch.sampler) >= src.samplers.size()) {
+                skip("sampler index out of range");
+                continue;
+            }
+            const auto& sampler = src.samplers[static_cast<std::size_t>(ch.sampler)];
+            AnimationChannelSamples c;
+            c.node = ch.target_node;
+            int type = TINYGLTF_TYPE_VEC3;
+            if (ch.target_path == "rotation") {
+                c.path = AnimationChannelSamples::Path::Rotation;
+                type = TINYGLTF_TYPE_VEC4;
+            } else if (ch.target_path == "translation") {
+                c.path = AnimationChannelSamples::Path::Translation;
+            } else if (ch.target_path == "scale") {
+                c.path = AnimationChannelSamples::Path::Scale;
+            } else {
+                skip("only translation, rotation and scale are played, not \"" + ch.target_path + "\"");
+                continue;
+            }
+            if (sampler.interpolation == "STEP") {
+                c.interpolation = AnimationChannelSamples::Interpolation::Step;
+            } else if (sampler.interpolation == "CUBICSPLINE") {
+                c.interpolation = AnimationChannelSamples::Interpolation::CubicSpline;
+            }
+            std::vector<glm::vec1> times;
+            if (auto e = readFloats<glm::vec1, 1>(model, sampler.input, TINYGLTF_TYPE_SCALAR, times, true);
+                !e.empty()) {
+                skip("key times: " + e);
+                continue;
+            }
+            std::string e;
+            if (type == TINYGLTF_TYPE_VEC4) {
+                e = readFloats<Vec4, 4>(model, sampler.output, type, c.values, false);
+            } else {
+                std::vector<Vec3> values;
+                e = readFloats<Vec3, 3>(model, sampler.output, type, values, true);
+                for (const Vec3& v : values) {
+                    c.values.emplace_back(v, 0.0f);
+                }
+            }
+            if (!e.empty()) {
+                skip("key values: " + e);
+                continue;
+            }
+            keys += static_cast<std::int64_t>(times.size());
+            if (keys > limits.maxAnimationKeys) {
+                return "archive over a count limit";
+            }
+            for (const glm::vec1& t : times) {
+                c.times.push_back(t.x);
+            }
+            channels.push_back(std::move(c));
+        }
+        out.add(name, channels, warnings);
     }
     return {};
 }
@@ -658,6 +790,10 @@ Result<std::shared_ptr<ModelArchive>> ModelArchive::open(std::string bytes, cons
         readTransform(src, info);
         info.extras = src.extras_json_string;
     }
+    if (auto e = readAnimations(model, limits, nodes, archive->mData->animations, archive->mWarnings);
+        !e.empty()) {
+        return Failure::failure(e);
+    }
 
     std::set<int> seenRoots;
     for (const auto& scene : model.scenes) {
@@ -752,6 +888,7 @@ Node* ModelArchive::build(std::size_t assetIndex, const ComponentRegistry& regis
                             continue;
                         }
                         auto reader = std::make_unique<ComponentFields>(entry, context);
+                        reader->setArchive({&mData->animations, &mMaterials}, item.index);
                         try {
                             (*factory)(node, *reader);
                         } catch (const std::exception& e) {
@@ -782,8 +919,13 @@ Node* ModelArchive::build(std::size_t assetIndex, const ComponentRegistry& regis
     return out;
 }
 
+const ArchiveAnimations& ModelArchive::animations() const {
+    return mData->animations;
+}
+
 void ModelArchive::unload() {
     mTemplates.clear();
+    mData->animations = {};
     mMeshes.clear();
     mMeshMaterials.clear();
     mMaterials.clear();

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class ArchiveAnimations;
 class ComponentRegistry;
 
 // Bounds on what one archive may make the loader allocate; anything over a limit refuses the archive.
@@ -33,6 +34,7 @@ struct ArchiveLimits {
     std::int64_t maxIndices = 48LL * 1024 * 1024;  // per mesh
     int maxDepth = 128;
     std::size_t maxComponentsPerNode = 256;
+    std::int64_t maxAnimationKeys = 1LL << 20; // all channels together
 };
 
 // One model archive: a binary glTF file (.glb) whose scenes' root nodes are its assets.
@@ -45,7 +47,8 @@ struct ArchiveLimits {
 //
 // Opening (parsing, decoding images, building meshes and materials) may run on any thread. Templates, with
 // the components listed in node extras ("components": [{"type": ..., field: value, ...}]), are built on the
-// main thread by the first loadAsset() of a name.
+// main thread by the first loadAsset() of a name. Animations are read into clips of the engine's animator
+// (ArchiveAnimations), which a component's entry names.
 class ModelArchive {
 public:
     ~ModelArchive();
@@ -79,6 +82,8 @@ public:
     [[nodiscard]] const std::vector<std::shared_ptr<const MeshData>>& meshes() const { return mMeshes; }
     [[nodiscard]] const std::vector<std::shared_ptr<Material>>& materials() const { return mMaterials; }
     [[nodiscard]] const std::vector<std::shared_ptr<Texture>>& textures() const { return mTextures; }
+    // The glTF animations, as clips for the animators its components declare (Animator entries name them).
+    [[nodiscard]] const ArchiveAnimations& animations() const;
 
 private:
     friend class ArchiveCache;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
 
 namespace engine {
 namespace {
@@ -29,6 +30,47 @@ const char* prefix(LogLevel level) {
     return "";
 }
 
+// Texts from outside (product names, server answers) must not start lines of their own or reach the terminal
+// as control sequences: control characters, C0 and C1 (U+0080..U+009F, in UTF-8), are written as escapes.
+bool needsEscape(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f ||
+            (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+             static_cast<unsigned char>(text[i + 1]) <= 0x9f)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    char code[8];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            out += code;
+        } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned char>(text[i + 1]));
+            out += code;
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void Log::info(std::string_view text) {
@@ -41,7 +83,12 @@ void Log::error(std::string_view text) {
     write(LogLevel::Error, text);
 }
 
-void Log::write(LogLevel level, std::string_view text) {
+void Log::write(LogLevel level, std::string_view raw) {
+    std::string safe;
+    if (needsEscape(raw)) {
+        safe = escaped(raw);
+    }
+    const std::string_view text = safe.empty() ? raw : std::string_view(safe);
     auto& s = state();
     if (s.echo) {
         std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());

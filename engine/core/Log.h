@@ -14,8 +14,10 @@ struct LogLine {
     std::string text;
 };
 
-// The one log of the process. Texts are written verbatim; sinks see every line with its level. Standard
-// error gets a copy unless echo is switched off (tests switch it off and capture instead).
+// The one log of the process. Texts are written verbatim, except that control characters are escaped
+// ("\n", "\x1b", "\u0085"), so that a text from outside can neither forge a line nor drive the terminal;
+// sinks see every line with its level. Standard error gets a copy unless echo is switched off (tests switch
+// it off and capture instead).
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;

@@ -191,6 +191,11 @@ bool HttpRequestHandle::pending() const {
     return client != nullptr && client->isPending(mId);
 }
 
+std::uint64_t HttpRequestHandle::received() const {
+    HttpClient* client = mClient.get();
+    return client != nullptr ? client->received(mId) : 0;
+}
+
 void HttpRequestHandle::cancel() const {
     if (HttpClient* client = mClient.get()) {
         client->cancel(mId);
@@ -315,6 +320,12 @@ void HttpClient::finish(Transfer& t, HttpOutcome outcome, std::string errorText)
         }
     }
     t.done = true;
+    if (outcome == HttpOutcome::Error && t.response.statusCode >= 300 && t.response.statusCode < 400) {
+        // A redirect that could not be followed: no response arrived, only the way to one.
+        t.response.statusCode = 0;
+        t.response.statusText.clear();
+        t.response.headers.clear();
+    }
     t.response.outcome = outcome;
     t.response.errorText = std::move(errorText);
     if (t.response.statusText.empty() && t.response.statusCode > 0) {
@@ -358,8 +369,21 @@ void HttpClient::poll() {
         } else if (!t->sinkError.empty()) {
             finish(*t, HttpOutcome::Error, t->sinkError);
         } else if (t->refusedPlainHttp) {
+            char* url = nullptr;
+            curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url);
             finish(*t, HttpOutcome::Error,
-                   "plain http is refused (https only, except to a loopback test server)");
+                   std::string("plain http is refused (https only, except to a loopback test server): ") +
+                       (url != nullptr ? url : ""));
+        } else if (code == CURLE_UNSUPPORTED_PROTOCOL && t->response.statusCode >= 300 &&
+                   t->response.statusCode < 400) {
+            std::string location = "another address";
+            for (const auto& [name, value] : t->response.headers) {
+                if (lower(name) == "location") {
+                    location = value;
+                }
+            }
+            finish(*t, HttpOutcome::Error,
+                   "the server redirected to " + location + ", which is refused: https only");
         } else {
             std::string text = t->errorBuffer[0] != '\0' ? t->errorBuffer : curl_easy_strerror(code);
             finish(*t, HttpOutcome::Error, text);
@@ -425,6 +449,15 @@ bool HttpClient::isPending(std::uint64_t id) const {
     auto match = [id](const auto& t) { return t->id == id; };
     return std::any_of(mTransfers.begin(), mTransfers.end(), match) ||
            std::any_of(mRefused.begin(), mRefused.end(), match);
+}
+
+std::uint64_t HttpClient::received(std::uint64_t id) const {
+    for (const auto& t : mTransfers) {
+        if (t->id == id) {
+            return t->received;
+        }
+    }
+    return 0;
 }
 
 void HttpClient::cancel(std::uint64_t id) {

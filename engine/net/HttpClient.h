@@ -46,6 +46,14 @@ struct HttpResponse {
     std::string errorText;
 
     [[nodiscard]] bool finished() const { return outcome == HttpOutcome::Finished; }
+    // What a user is told about an Error: the status text of the response that was cut short, if one
+    // began, and the transport's reason ("OK - transfer closed", "SSL certificate problem: ...").
+    [[nodiscard]] std::string failureText() const {
+        if (errorText.empty() || statusText.empty()) {
+            return statusText.empty() ? errorText : statusText;
+        }
+        return statusText + " - " + errorText;
+    }
     [[nodiscard]] bool success() const { return finished() && statusCode >= 200 && statusCode <= 299; }
     [[nodiscard]] const std::string& text() const { return body; }
 };
@@ -95,6 +103,8 @@ public:
     [[nodiscard]] bool pending() const;
     // Ends the request with the outcome Aborted, delivered at the next poll.
     void cancel() const;
+    // Body bytes received so far (0 once the request has ended); what tells a stalled download.
+    [[nodiscard]] std::uint64_t received() const;
     [[nodiscard]] std::uint64_t id() const { return mId; }
 
 private:
@@ -129,6 +139,7 @@ public:
 
     [[nodiscard]] std::size_t pendingCount() const;
     [[nodiscard]] bool isPending(std::uint64_t id) const;
+    [[nodiscard]] std::uint64_t received(std::uint64_t id) const;
     void cancel(std::uint64_t id);
 
 private:

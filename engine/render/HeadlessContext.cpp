@@ -65,7 +65,10 @@ Result<std::unique_ptr<HeadlessContext>> HeadlessContext::create(const HeadlessO
         // Read by Mesa when the display is opened; an explicit setting of the user's wins.
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     }
-    if (options.noShaderCache) {
+    if (!options.shaderCache.empty()) {
+        setenv("MESA_SHADER_CACHE_DIR", options.shaderCache.c_str(), 0);
+        setenv("MESA_SHADER_CACHE_DISABLE", "false", 0);
+    } else if (options.noShaderCache) {
         // Mesa's background cache writer can still be busy when the process exits, which upsets the leak
         // checker of sanitized test runs; the few programs compile quickly anyway.
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);

@@ -4,6 +4,7 @@
 #include "engine/core/Result.h"
 #include "engine/render/GraphicsContext.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace engine {
@@ -16,6 +17,9 @@ struct HeadlessOptions {
     bool forceSoftware = true;
     // Headless runs (tests, tools) leave no shader cache in the user's home folder.
     bool noShaderCache = true;
+    // A folder of the program's own for Mesa's cache of compiled shaders: the software rasteriser then
+    // compiles a program's shaders once, not at every launch. Empty: no cache (noShaderCache decides).
+    std::filesystem::path shaderCache{};
 };
 
 // An offscreen OpenGL 3.3 core context over EGL (Mesa's surfaceless platform, or a pbuffer on the default

@@ -144,6 +144,7 @@ bool Renderer::Impl::ensureContext() {
     HeadlessOptions ho;
     ho.width = Screen::width();
     ho.height = Screen::height();
+    ho.shaderCache = options.shaderCache;
     auto made = HeadlessContext::create(ho);
     if (!made) {
         Log::error("Renderer: no offscreen OpenGL context: " + made.error());

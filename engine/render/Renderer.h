@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +71,8 @@ struct RendererOptions {
     AntiAliasing antiAliasing = AntiAliasing::Auto;
     // The studio environment, which renderers may share; made on first use when not given.
     std::shared_ptr<const StudioEnvironment> environment;
+    // Where the offscreen context keeps compiled shaders between runs (HeadlessOptions::shaderCache).
+    std::filesystem::path shaderCache{};
 };
 
 // Draws the loaded scenes with OpenGL 3.3 core, once per frame in FrameStep::Render (windowed runs), or on

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <signal.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -29,9 +30,39 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
 
 } // namespace
 
+std::filesystem::path FileReplacement::temporaryName(const std::filesystem::path& target) {
+    return folderOf(target) / (target.filename().string() + temporarySuffix());
+}
+
+int FileReplacement::removeAbandoned(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // "<name>.tmp-<pid>-<hex>"
+        const auto dash = name.rfind('-');
+        const auto tmp = name.rfind(".tmp-", dash);
+        if (dash == std::string::npos || tmp == std::string::npos || tmp == 0 || dash + 1 == name.size()) {
+            continue;
+        }
+        const std::string pid = name.substr(tmp + 5, dash - tmp - 5);
+        const std::string hex = name.substr(dash + 1);
+        if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos ||
+            hex.find_first_not_of("0123456789abcdef") != std::string::npos) {
+            continue;
+        }
+        const pid_t writer = static_cast<pid_t>(std::stol(pid));
+        const bool running = writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH;
+        if (!running && entry.is_regular_file(ec) && ::unlink(entry.path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 Result<std::unique_ptr<FileReplacement>> FileReplacement::begin(const std::filesystem::path& target,
                                                                 Durability durability) {
-    std::filesystem::path temp = folderOf(target) / (target.filename().string() + temporarySuffix());
+    std::filesystem::path temp = temporaryName(target);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         return Result<std::unique_ptr<FileReplacement>>::failure(errnoText("cannot create", temp));

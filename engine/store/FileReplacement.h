@@ -31,6 +31,13 @@ public:
     void abandon();
 
     [[nodiscard]] std::uint64_t size() const { return mSize; }
+
+    // A temporary name beside target: "<target>.tmp-<pid>-<hex>". Every temporary file this program writes
+    // is named so, which is how a later run tells the leftovers of a killed one from other files.
+    [[nodiscard]] static std::filesystem::path temporaryName(const std::filesystem::path& target);
+    // Deletes the temporary files in folder (not below it) whose writer is no longer running; answers how
+    // many. The files of a running process, this one included, are left alone.
+    static int removeAbandoned(const std::filesystem::path& folder);
     [[nodiscard]] const std::filesystem::path& target() const { return mTarget; }
 
 private:

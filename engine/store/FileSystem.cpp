@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine::fs {
@@ -35,10 +37,18 @@ bool folderExists(const Path& path) {
 }
 
 Status createFolder(const Path& path) {
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (ec && !folderExists(path)) {
-        return Status::failure("cannot create folder " + path.string() + ": " + ec.message());
+    // Made one level at a time with mode 0755, so the app's folders are never writable by others whatever
+    // the umask (create_directories would give 0777 under umask 000).
+    Path made;
+    for (const Path& part : path) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0755) != 0 && errno != EEXIST) {
+            return Status::failure(errnoText("cannot create folder", made));
+        }
+    }
+    if (!folderExists(path)) {
+        return Status::failure("cannot create folder " + path.string() +
+                               ": a file of that name is in the way");
     }
     return {};
 }
@@ -62,20 +72,43 @@ Status deleteFolder(const Path& path) {
 }
 
 Result<std::string> readAll(const Path& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        return Result<std::string>::failure("cannot open " + path.string());
+    return readAll(path.c_str());
+}
+
+Result<std::string> readAll(const char* path) {
+    // One open, one fstat and reads straight into a buffer of the file's size: the record store reads
+    // thousands of small files on every sync.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return Result<std::string>::failure(std::string("cannot open ") + path);
     }
-    // One read of the whole file into a buffer of its size.
-    std::streamoff size = in.tellg();
-    if (size < 0) {
-        return Result<std::string>::failure("cannot read " + path.string());
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Result<std::string>::failure(std::string("cannot read ") + path);
     }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) {
-        return Result<std::string>::failure("cannot read " + path.string());
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t got = 0;
+    std::string failure;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            failure = std::string("cannot read ") + path + ": " + std::strerror(errno);
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
     }
+    ::close(fd);
+    if (!failure.empty()) {
+        return Result<std::string>::failure(failure);
+    }
+    // A file that shrank while it was read is taken as it was found.
+    bytes.resize(got);
     return bytes;
 }
 
@@ -103,8 +136,7 @@ Status writeReplacing(const Path& path, std::string_view bytes) {
 }
 
 Status replaceWithLink(const Path& source, const Path& target) {
-    const Path temp = target.string() + ".link-" + std::to_string(::getpid());
-    ::unlink(temp.c_str());
+    const Path temp = FileReplacement::temporaryName(target);
     if (::link(source.c_str(), temp.c_str()) == 0) {
         if (::rename(temp.c_str(), target.c_str()) == 0) {
             return {};
@@ -148,24 +180,46 @@ Status syncFileSystem(const Path& path) {
     return result == 0 ? Status{} : Status::failure(failure);
 }
 
-std::vector<Path> listFiles(const Path& folder, std::string_view pattern) {
-    std::vector<Path> out;
-    std::string suffix;
+std::vector<std::string> listFileNames(const Path& folder, std::string_view pattern) {
+    std::vector<std::string> out;
+    std::string_view suffix;
     if (pattern != "*" && pattern.size() > 1 && pattern.front() == '*') {
-        suffix = std::string(pattern.substr(1));
+        suffix = pattern.substr(1);
     }
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file(ec)) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return out;
+    }
+    // Plain readdir: record folders hold thousands of files, and a path object per entry costs more than
+    // the listing itself.
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!suffix.empty() &&
+            (name.size() < suffix.size() || name.substr(name.size() - suffix.size()) != suffix)) {
             continue;
         }
-        std::string name = entry.path().filename().string();
-        if (suffix.empty() || (name.size() >= suffix.size() &&
-                               name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)) {
-            out.push_back(entry.path());
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            // Links count as what they point to.
+            struct stat info {};
+            regular = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+        }
+        if (regular) {
+            out.emplace_back(name);
         }
     }
-    std::sort(out.begin(), out.end(), [](const Path& a, const Path& b) { return a.string() < b.string(); });
+    ::closedir(dir);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<Path> listFiles(const Path& folder, std::string_view pattern) {
+    std::vector<Path> out;
+    const std::vector<std::string> names = listFileNames(folder, pattern);
+    out.reserve(names.size());
+    for (const std::string& name : names) {
+        out.push_back(folder / name);
+    }
     return out;
 }
 

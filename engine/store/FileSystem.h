@@ -18,6 +18,7 @@ Status deleteFile(const Path& path);
 Status deleteFolder(const Path& path);
 
 [[nodiscard]] Result<std::string> readAll(const Path& path);
+[[nodiscard]] Result<std::string> readAll(const char* path);
 
 // Replaces the file as a whole or not at all: a temporary file in the same folder is written, flushed and
 // synced, then renamed over the target, and the folder is synced so the rename survives a power cut.
@@ -37,6 +38,8 @@ Status syncFileSystem(const Path& path);
 // Files of a folder (not recursive) whose names match a pattern of the form "*.ext" or "*"; full paths in
 // ordinal order, so load orders are the same on every run.
 [[nodiscard]] std::vector<Path> listFiles(const Path& folder, std::string_view pattern);
+// The same files' names alone.
+[[nodiscard]] std::vector<std::string> listFileNames(const Path& folder, std::string_view pattern);
 
 // "file:///absolute/path".
 [[nodiscard]] std::string fileUrl(const Path& path);

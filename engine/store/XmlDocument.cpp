@@ -2,42 +2,44 @@
 
 #include "engine/store/FileSystem.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sstream>
-#include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
 
-// Iterative, so that a hostile document cannot exhaust the stack while it is measured.
-bool deeperThan(const pugi::xml_node& root, int limit) {
-    std::vector<std::pair<pugi::xml_node, int>> stack{{root, 0}};
-    while (!stack.empty()) {
-        auto [node, depth] = stack.back();
-        stack.pop_back();
-        if (depth > limit) {
-            return true;
-        }
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() == pugi::node_element) {
-                stack.emplace_back(child, depth + 1);
-            }
-        }
+// pugixml's own traversal is a loop, not a recursion, so a hostile document can exhaust no stack while it
+// is measured.
+class DepthCheck : public pugi::xml_tree_walker {
+public:
+    explicit DepthCheck(int limit) : mLimit(limit) {}
+    bool for_each(pugi::xml_node& node) override {
+        // The walker counts the root element as depth 0; the limit counts it as level 1.
+        mTooDeep = node.type() == pugi::node_element && depth() + 1 > mLimit;
+        return !mTooDeep;
     }
-    return false;
+    [[nodiscard]] bool tooDeep() const { return mTooDeep; }
+
+private:
+    int mLimit;
+    bool mTooDeep = false;
+};
+
+bool deeperThan(pugi::xml_document& document, int limit) {
+    DepthCheck check(limit);
+    document.traverse(check);
+    return check.tooDeep();
 }
 
 } // namespace
 
 XmlDocument::XmlDocument() : mDoc(std::make_unique<pugi::xml_document>()) {}
 
-Result<XmlDocument> XmlDocument::parse(std::string_view text, const XmlLimits& limits) {
-    if (text.size() > limits.maxBytes) {
-        return Result<XmlDocument>::failure("the document is larger than " + std::to_string(limits.maxBytes) +
-                                            " bytes");
-    }
-    XmlDocument doc;
-    pugi::xml_parse_result parsed =
-        doc.mDoc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+Result<XmlDocument> XmlDocument::checked(XmlDocument doc, const pugi::xml_parse_result& parsed,
+                                         const XmlLimits& limits) {
     if (!parsed) {
         return Result<XmlDocument>::failure(std::string("not well-formed XML: ") + parsed.description() +
                                             " at offset " + std::to_string(parsed.offset));
@@ -57,18 +59,60 @@ Result<XmlDocument> XmlDocument::parse(std::string_view text, const XmlLimits& l
     return doc;
 }
 
+Result<XmlDocument> XmlDocument::parse(std::string_view text, const XmlLimits& limits) {
+    if (text.size() > limits.maxBytes) {
+        return Result<XmlDocument>::failure("the document is larger than " + std::to_string(limits.maxBytes) +
+                                            " bytes");
+    }
+    XmlDocument doc;
+    const pugi::xml_parse_result parsed =
+        doc.mDoc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    return checked(std::move(doc), parsed, limits);
+}
+
 Result<XmlDocument> XmlDocument::load(const std::filesystem::path& path, const XmlLimits& limits) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > limits.maxBytes) {
+    // The file is read into a buffer that the document then owns and parses in place, as pugixml's own
+    // load_file does: no copy of the text is made.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return Result<XmlDocument>::failure("cannot open " + path.string());
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Result<XmlDocument>::failure("cannot read " + path.string());
+    }
+    const auto size = static_cast<std::size_t>(info.st_size);
+    if (size > limits.maxBytes) {
+        ::close(fd);
         return Result<XmlDocument>::failure(path.string() + " is larger than " +
                                             std::to_string(limits.maxBytes) + " bytes");
     }
-    auto text = fs::readAll(path);
-    if (!text) {
-        return Result<XmlDocument>::failure(text.error());
+    void* buffer = pugi::get_memory_allocation_function()(size > 0 ? size : 1);
+    if (buffer == nullptr) {
+        ::close(fd);
+        return Result<XmlDocument>::failure("no memory to read " + path.string());
     }
-    return parse(*text, limits);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, static_cast<char*>(buffer) + got, size - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got != size) {
+        pugi::get_memory_deallocation_function()(buffer);
+        return Result<XmlDocument>::failure("cannot read " + path.string());
+    }
+    XmlDocument doc;
+    const pugi::xml_parse_result parsed =
+        doc.mDoc->load_buffer_inplace_own(buffer, size, pugi::parse_default, pugi::encoding_auto);
+    return checked(std::move(doc), parsed, limits);
 }
 
 Status XmlDocument::saveAtomic(const std::filesystem::path& path) const {

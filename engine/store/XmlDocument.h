@@ -42,6 +42,10 @@ public:
                                         std::string_view localName);
 
 private:
+    // The parse result and the limits checked: well-formed, one root element, not too deep.
+    static Result<XmlDocument> checked(XmlDocument doc, const pugi::xml_parse_result& parsed,
+                                       const XmlLimits& limits);
+
     std::unique_ptr<pugi::xml_document> mDoc;
 };
 

@@ -189,8 +189,13 @@ nlohmann::json GlbWriter::document(const AssetModel& model, const std::string& g
         if (!n.children.empty()) {
             node["children"] = n.children;
         }
-        if (!n.components.empty()) {
-            node["extras"] = {{"components", n.components}};
+        // The app leaves scenery out of its framing through a component of its own.
+        nlohmann::json components = n.components;
+        if (n.scenery) {
+            components.push_back({{"type", "Scenery"}});
+        }
+        if (!components.empty()) {
+            node["extras"] = {{"components", components}};
         }
         nodes.push_back(std::move(node));
     }

@@ -146,31 +146,31 @@ bool PortalGenerator::generate(const std::filesystem::path& folder, const Genera
     }
 
     nlohmann::json products = nlohmann::json::array();
-    for (const ProductSpec& spec : ProductCatalogue::products()) {
-        if (spec.productId.empty()) {
+    for (const ProductSpec& entry : ProductCatalogue::products()) {
+        if (entry.productId.empty()) {
             continue; // no page on the portal
         }
         const std::string documents = std::string("/") + DOCUMENT_FOLDER + "/";
-        PortalProduct product{spec.productId,
-                              spec.sku,
-                              spec.name,
-                              spec.description,
-                              spec.details,
-                              "/pictures/" + spec.archiveName + ".png?mode=max&width=512&height=512",
-                              documents + spec.productId + "-datasheet.pdf",
-                              documents + spec.productId + "-installation.docx"};
-        const std::string pdf = PdfWriter::write(spec.name + " data sheet", dataSheetLines(spec));
+        PortalProduct product{entry.productId,
+                              entry.sku,
+                              entry.name,
+                              entry.description,
+                              entry.details,
+                              "/pictures/" + entry.archiveName + ".png?mode=max&width=512&height=512",
+                              documents + entry.productId + "-datasheet.pdf",
+                              documents + entry.productId + "-installation.docx"};
+        const std::string pdf = PdfWriter::write(entry.name + " data sheet", dataSheetLines(entry));
         const std::vector<std::uint8_t> docx =
-            DocxWriter::write(spec.name + " installation guide", installationParagraphs(spec), error);
+            DocxWriter::write(entry.name + " installation guide", installationParagraphs(entry), error);
         if (docx.empty() ||
-            !writeText(folder / DOCUMENT_FOLDER / (spec.productId + "-datasheet.pdf"), pdf,
+            !writeText(folder / DOCUMENT_FOLDER / (entry.productId + "-datasheet.pdf"), pdf,
                        FileWriter::FILE_MODE, error) ||
-            !FileWriter::write(folder / DOCUMENT_FOLDER / (spec.productId + "-installation.docx"),
+            !FileWriter::write(folder / DOCUMENT_FOLDER / (entry.productId + "-installation.docx"),
                                docx.data(), docx.size(), FileWriter::FILE_MODE, error)) {
             return false;
         }
-        written.insert(folder / DOCUMENT_FOLDER / (spec.productId + "-datasheet.pdf"));
-        written.insert(folder / DOCUMENT_FOLDER / (spec.productId + "-installation.docx"));
+        written.insert(folder / DOCUMENT_FOLDER / (entry.productId + "-datasheet.pdf"));
+        written.insert(folder / DOCUMENT_FOLDER / (entry.productId + "-installation.docx"));
         products.push_back(product.toJson());
     }
     return writeText(folder / PRODUCT_FILE, nlohmann::json{{"products", products}}.dump(2) + "\n",

@@ -4,6 +4,7 @@
 #include "app/content/AssetBundleAPI.h"
 
 #include "app/content/DataHandler.h"
+#include "app/content/UIDownloadStall.h"
 #include "engine/assets/ArchiveCache.h"
 #include "tests/app/startup/StartupFixture.h"
 #include "tests/engine/assets/GlbBuilder.h"
@@ -170,6 +171,70 @@ TEST_F(AssetBundleTest, AnErrorAnswerLeavesTheDownloadedArchiveAlone) {
     EXPECT_EQ(events.back(), "AssetbundleData/Response/false/Pod: HTTP 404 Not Found");
     EXPECT_EQ(engine::fs::readAll(dataDir / "assets" / "Pod.glb").value(), "the previous download");
     EXPECT_EQ(filesIn("assets"), std::vector<std::string>{"Pod.glb"}) << "no temporary left";
+}
+
+// The archive size limit (a setting) stops a download while it streams, and nothing of it stays.
+TEST_F(AssetBundleTest, ArchiveOverTheSizeLimitIsRefusedWhileItDownloads) {
+    const std::string bytes = archiveBytes("Pod") + std::string(20000, '\0');
+    serve("/pod.glb", bytes);
+    settings.maxArchiveBytes = 10000;
+    settings.apply(cache());
+    api->DownloadAssetBundle(record("Pod", 1, "/pod.glb"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(events.back().rfind("AssetbundleData/Response/false/Pod: Model error. ", 0), 0U)
+        << events.back();
+    EXPECT_NE(events.back().find("limit of 10000 bytes"), std::string::npos) << events.back();
+    EXPECT_TRUE(filesIn("assets").empty());
+    EXPECT_FALSE(cache().isCached("Pod", 1));
+}
+
+// On the desktop and Android path a download that receives nothing keeps its long time-out, but is announced
+// as stalled after the same 14 s, and can be cancelled; a cancelled download changes nothing.
+TEST_F(AssetBundleTest, StalledDownloadIsAnnouncedAndCanBeCancelled) {
+    test::TestReply held;
+    held.hold = true;
+    server.route("/stall.glb", held);
+    std::vector<bool> stalls;
+    auto watched =
+        api->OnAssetBundleDownloadStalled.connect([&](bool stalled) { stalls.push_back(stalled); });
+    // The notice on the downloading indicator: shown while stalled, its cancel leaves the view.
+    engine::Node* indicator = engine::Node::create("Downloading");
+    engine::Node* notice = engine::Node::create("Stalled", indicator);
+    auto* ui = indicator->addComponent<app::UIDownloadStall>();
+    ui->stallNotice = notice;
+    int backs = 0;
+    ui->backToWelcome = [&backs] { ++backs; };
+    application.runFrame();
+    EXPECT_FALSE(notice->activeSelf());
+    api->DownloadAssetBundle(record("Pod", 1, "/stall.glb"));
+    const std::int64_t start = engine::Time::frameCount();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (stalls.empty() && !hasFailure() && std::chrono::steady_clock::now() < deadline) {
+        application.runFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(stalls, std::vector<bool>{true});
+    const double seconds = static_cast<double>(engine::Time::frameCount() - start) * 0.1;
+    EXPECT_GE(seconds, 13.8); // a frame's slack: the watch begins with the first frame after the request
+    EXPECT_LE(seconds, 15.0);
+    EXPECT_TRUE(api->downloadStalled());
+    EXPECT_FALSE(hasFailure()) << "the download's own time-out is 540 s";
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "the server is not responding"));
+    EXPECT_TRUE(notice->activeSelf());
+
+    ui->Cancel();
+    EXPECT_EQ(backs, 1);
+    EXPECT_FALSE(notice->activeSelf());
+    for (int i = 0; i < 5; ++i) {
+        application.runFrame();
+    }
+    EXPECT_FALSE(api->downloadStalled());
+    EXPECT_FALSE(hasFailure());
+    EXPECT_TRUE(completed.empty());
+    EXPECT_EQ(http.pendingCount(), 0U);
+    EXPECT_TRUE(filesIn("assets").empty());
+    EXPECT_FALSE(api->CancelDownload()) << "nothing runs any more";
+    server.stop();
 }
 
 TEST_F(AssetBundleTest, StalledDownloadOnTheDirectPathTimesOut) {

@@ -8,8 +8,12 @@
 #include "tests/app/startup/StartupFixture.h"
 #include "tests/engine/assets/GlbBuilder.h"
 
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <random>
+#include <thread>
 
 using namespace app;
 
@@ -56,20 +60,48 @@ TEST_F(DataHandlerTest, RecordFileRoundTripsEveryField) {
     ModelInfo m;
     m.assetName = "Dome \"7\" ü";
     m.sku = "S-1";
-    m.description = "line\nbreak";
+    m.description = "line\nbreak\\";
     m.picturePath = "https://cdn.test/p.png";
     m.urlPath = "https://cdn.test/a_1-4_v2.glb";
     m.pictureLastModified = "2026";
     m.engineVersion = "1-4";
     m.version = 2;
     m.size = 99;
-    auto back = ModelInfo::deserialize(m.serialize());
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->serialize(), m.serialize());
+    ModelInfo plain;
+    plain.sku = "P";
+    plain.version = -2147483647 - 1;
+    plain.size = 2147483647;
+    for (const ModelInfo& record : {m, plain, ModelInfo{}}) {
+        auto back = ModelInfo::deserialize(record.serialize());
+        ASSERT_TRUE(back) << back.error();
+        EXPECT_EQ(*back, record);
+        // Any layout of the same JSON reads the same: files written by hand or by another writer.
+        nlohmann::json compact = nlohmann::json::parse(record.serialize());
+        auto other = ModelInfo::deserialize(compact.dump());
+        ASSERT_TRUE(other) << other.error();
+        EXPECT_EQ(*other, record);
+    }
     auto defaults = ModelInfo::deserialize(ModelInfo{}.serialize());
     ASSERT_TRUE(defaults);
     EXPECT_FALSE(defaults->pictureLastModified.has_value());
     EXPECT_EQ(defaults->version, -1);
+}
+
+// A complete record of another format version is refused, not read as the current one.
+TEST_F(DataHandlerTest, RecordOfAnotherFormatVersionIsRefused) {
+    ModelInfo m;
+    m.sku = "S-1";
+    m.assetName = "Dome";
+    for (int version : {0, 2, -1}) {
+        nlohmann::json j = nlohmann::json::parse(m.serialize());
+        j["formatVersion"] = version;
+        for (const std::string& bytes : {j.dump(2) + "\n", j.dump()}) {
+            auto r = ModelInfo::deserialize(bytes);
+            ASSERT_FALSE(r) << version;
+            EXPECT_NE(r.error().find("unknown format version"), std::string::npos) << r.error();
+        }
+    }
+    ASSERT_TRUE(ModelInfo::deserialize(m.serialize()));
 }
 
 TEST_F(DataHandlerTest, SortsByCollationKeepingEqualNamesInLoadOrder) {
@@ -159,7 +191,17 @@ TEST_F(DataHandlerTest, AnArchiveLoadRecordsItsSizeAndReloadsOnce) {
     const std::string bytes = test::archiveBytes("One");
     writeFile("One.glb", bytes);
     auto stored = application.archiveCache().load((dataDir / "One.glb").string(), 1);
-    ASSERT_TRUE(runUntil([&] { return stored->isDone(); }));
+    // Archives open on a worker thread, which on a loaded machine (or while the start-up's own work keeps
+    // the workers busy) takes longer than any fixed number of frames: the waits have a deadline instead.
+    auto waitFor = [this](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition() && std::chrono::steady_clock::now() < deadline) {
+            application.runFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
+    };
+    ASSERT_TRUE(waitFor([&] { return stored->isDone(); }));
     ASSERT_NE(stored->archive(), nullptr) << stored->error();
     stored->archive()->unload();
     ModelInfo loaded = *ModelInfo::deserialize(*engine::fs::readAll(DataHandler::recordPath("1")));
@@ -167,7 +209,7 @@ TEST_F(DataHandlerTest, AnArchiveLoadRecordsItsSizeAndReloadsOnce) {
     loaded.urlPath = "https://catalogue.invalid/models/One_1-4_v1.glb";
     events.clear();
     archives->DownloadAssetBundle(loaded);
-    ASSERT_TRUE(runUntil([&] { return !data->modelData.empty() && data->modelData[0].size > 0; }));
+    ASSERT_TRUE(waitFor([&] { return !data->modelData.empty() && data->modelData[0].size > 0; }));
     const int size = static_cast<int>(bytes.size());
     EXPECT_EQ(ModelInfo::deserialize(*engine::fs::readAll(DataHandler::recordPath("1")))->size, size);
     ASSERT_EQ(data->modelData.size(), 1U);
@@ -281,13 +323,83 @@ TEST_F(PicturePass, SmallAndFailedDownloadsAreNotStored) {
     EXPECT_FALSE(exists("pictures512x512/Tiny.png"));
     EXPECT_TRUE(
         log.contains(engine::LogLevel::Warning, "Picture size is very small. Ignoring the file for now."));
-    EXPECT_TRUE(exists("pictures512x512/Exact.png"));
+    // A 1000-byte answer is stored (and, being no picture, deleted when the pass cannot decode it).
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Picture of Exact cannot be decoded and is deleted"));
+    EXPECT_FALSE(log.contains(engine::LogLevel::Warning, "Picture of Tiny cannot be decoded"));
     EXPECT_FALSE(exists("pictures512x512/Missing.png"));
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Picture URL for NoUrl does not exist."));
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Image: NoUrl already exist or path is empty"));
     EXPECT_EQ(data->pictureReferences.count("NoUrl"), 0U);
     EXPECT_EQ(data->pictureReferences.count("Exact"), 0U); // not an image
     EXPECT_EQ(events.back(), "Data/Response/true/");
+}
+
+// A stored picture that cannot be decoded is deleted, so that the next pass fetches it again.
+TEST_F(PicturePass, UndecodablePicturesAreDeletedAndFetchedAgain) {
+    writeFile("pictures512x512/Bad.png", std::string(2000, 'x'));
+    put("1", "Bad", 0, server.url("/pic/bad.png"));
+    serve("/pic/bad.png", pngBytes(30));
+    loadAndWait();
+    EXPECT_EQ(server.hits("/pic/bad.png"), 0) << "a stored picture is not fetched";
+    EXPECT_FALSE(exists("pictures512x512/Bad.png"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Picture of Bad cannot be decoded and is deleted"));
+    EXPECT_EQ(data->pictureReferences.count("Bad"), 0U);
+
+    auto* next = engine::Node::create("NextRun")->addComponent<DataHandler>();
+    next->Initialize();
+    next->GetDataFromXML(false);
+    ASSERT_TRUE(runUntil([next] { return next->CarouselActive; }));
+    EXPECT_EQ(server.hits("/pic/bad.png"), 1);
+    ASSERT_EQ(next->pictureReferences.count("Bad"), 1U);
+    EXPECT_EQ(next->pictureReferences["Bad"]->width(), 30);
+}
+
+// Pictures are held at the size the memory class shows them, whatever size the server sent.
+TEST_F(PicturePass, PicturesAreHeldAtTheSizeTheyAreShownAt) {
+    std::mt19937 rng(3);
+    engine::Image wide = engine::Image::filled(1024, 400, 3, 0, 0, 0);
+    for (auto& b : wide.bytes) {
+        b = static_cast<std::uint8_t>(rng());
+    }
+    serve("/pic/Wide.png", *engine::ImageCodec::encodePng(wide));
+    struct Case {
+        DeviceMemory memory;
+        int width;
+        int height;
+    };
+    for (const Case c : {Case{DeviceMemory::standardMemoryDevice, 512, 200},
+                         Case{DeviceMemory::highMemoryDevice, 1024, 400}}) {
+        DeviceInfo::Memory = c.memory;
+        auto* run = engine::Node::create("Run")->addComponent<DataHandler>();
+        run->Initialize();
+        put("1", "Wide", 0, server.url("/pic/Wide.png"));
+        run->GetDataFromXML(false);
+        ASSERT_TRUE(runUntil([run] { return run->CarouselActive; }));
+        ASSERT_EQ(run->pictureReferences.count("Wide"), 1U);
+        EXPECT_EQ(run->pictureReferences["Wide"]->width(), c.width);
+        EXPECT_EQ(run->pictureReferences["Wide"]->height(), c.height);
+        EXPECT_EQ(run->pictureReferences["Wide"]->image().bytes.size(),
+                  static_cast<std::size_t>(c.width) * c.height * 3);
+    }
+}
+
+// Launched straight into a product view, the pass leaves the pictures on disk; each is decoded when asked
+// for.
+TEST_F(PicturePass, DeferredPicturesAreDecodedWhenAskedFor) {
+    data->deferPictureDecoding = true;
+    put("1", "Dome", 0, server.url("/pic/Dome.png"));
+    put("2", "Mast", 0, server.url("/pic/Mast.png"));
+    serve("/pic/Dome.png", pngBytes(24));
+    serve("/pic/Mast.png", pngBytes(24));
+    loadAndWait();
+    EXPECT_EQ(events.back(), "Data/Response/true/");
+    EXPECT_TRUE(data->pictureReferences.empty());
+    auto dome = data->Picture("Dome");
+    ASSERT_TRUE(dome);
+    EXPECT_EQ(dome->width(), 24);
+    EXPECT_EQ(data->Picture("Dome"), dome) << "decoded once";
+    EXPECT_EQ(data->pictureReferences.size(), 1U);
+    EXPECT_EQ(data->Picture("Unknown"), nullptr);
 }
 
 TEST_F(PicturePass, RunsOncePerRun) {

@@ -10,46 +10,22 @@
 #include "engine/core/Node.h"
 #include "engine/ik/AimSolver.h"
 #include "engine/render/ParticleSystem.h"
+#include "tests/support/DemoCatalogue.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
 namespace fsys = std::filesystem;
 using engine::Node;
 
-// The antennas of the demo catalogue that this build's archive format reads, as the generator writes them.
-std::vector<fsys::path> generatedTrackingArchives(const fsys::path& folder) {
-    const fsys::path tool = fsys::path(SHOWCASE_BINARY_DIR) / "tools" / "democatalogue" / "democatalogue";
-    if (!fsys::exists(tool)) {
-        return {};
-    }
-    fsys::remove_all(folder);
-    const std::string command = tool.string() + " generate " + folder.string() + " > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        return {};
-    }
-    std::vector<fsys::path> out;
-    for (const auto& entry : fsys::directory_iterator(folder / "archives")) {
-        if (entry.path().filename().string().find("_1-4_") != std::string::npos) {
-            out.push_back(entry.path());
-        }
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 } // namespace
 
 // Every tracking antenna of the demo catalogue, loaded from its archive, turns from rest onto the default
 // satellite and the outermost band satellites of the main scene and holds each under the heavy sea.
 TEST(DemoArchives, TrackingAntennasReachAndHoldTheSceneSatellitesUnderTheHeavySea) {
-    const fsys::path folder =
-        fsys::temp_directory_path() / ("showcase-sim-demo-archives-" + std::to_string(::getpid()));
-    const auto paths = generatedTrackingArchives(folder);
+    const auto paths = test::demoArchives();
     if (paths.empty()) {
         GTEST_SKIP() << "the demo catalogue generator is not built";
     }
@@ -60,7 +36,6 @@ TEST(DemoArchives, TrackingAntennasReachAndHoldTheSceneSatellitesUnderTheHeavySe
         ASSERT_TRUE(archive) << path << ": " << archive.error();
         archives.emplace_back(path, *archive);
     }
-    fsys::remove_all(folder);
     const engine::ComponentRegistry& registry = engine::ComponentRegistry::declared();
     int tracked = 0;
     for (auto& [path, archive] : archives) {

@@ -39,6 +39,18 @@ TEST_F(RealIKBaseTest, PassWithinAcceptanceChangesNoAngle) {
     EXPECT_EQ(ik.angles, before);
 }
 
+// On target is not enough: a cross-level joint that tilts the beam's frame off the horizon is outside the
+// acceptance, and a pass goes on correcting it.
+TEST_F(RealIKBaseTest, BeamOnTargetWithATiltedCrossLevelIsNotAccepted) {
+    aimTargetAlong({40.0f, 12.0f, -30.0f});
+    EXPECT_FALSE(ik.WithinAcceptance());
+    EXPECT_LT(ik.angleToTarget, ik.AngleAcceptanceTreshold) << "the beam is on the target";
+    EXPECT_GT(ik.horizonAngle, ik.HorizonAngleAcceptanceTreshold);
+    const std::vector<float> before = ik.angles;
+    ik.InverseKinematics();
+    EXPECT_NE(ik.angles, before);
+}
+
 TEST_F(RealIKBaseTest, LargeYawErrorMovesOnlyTheBaseJoint) {
     aimTargetAlong({40.0f, 0.0f, -30.0f});
     ik.angles = {0.0f, 5.0f, -10.0f};

@@ -55,7 +55,7 @@ protected:
         settings.caFile = server.caFile();
         settings.reachability = "reachable";
         settings.apply(http);
-        application.add<engine::ArchiveCache>(dataDir / "ArchiveCache");
+        settings.apply(application.add<engine::ArchiveCache>(dataDir / "ArchiveCache"));
         app::DeviceInfo::Os = app::OS::Windows;
         app::DeviceInfo::Memory = app::DeviceMemory::standardMemoryDevice;
         app::DeviceInfo::EditorMode = false;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
 
 using namespace app;
 using test::feed;
@@ -63,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         RankCase{"SameFormatHigherVersion", {"_2018-2_v3.glb", "_2018-2_v4.glb"}, 1, 4, "2018-2"},
         RankCase{"SameFormatHigherVersionFirst", {"_2018-2_v4.glb", "_2018-2_v3.glb"}, 0, 4, "2018-2"},
         RankCase{"NoFormatOutsideTheEditor", {"-v3.glb"}, -1, 0, ""},
+        // A negative version reads as none, like any malformed one: never a version of its own.
+        RankCase{"NegativeVersionReadsAsNone", {"_2018-2_v-2.glb"}, 0, 0, "2018-2"},
+        RankCase{"NegativeVersionLosesToAnyVersion", {"_2018-4_v-2.glb", "_2018-4_v1.glb"}, 1, 1, "2018-4"},
         RankCase{"OnlyArchiveUrlsCount", {"_2018-4_v9.png", "_2018-4_v2.glb"}, 1, 2, "2018-4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -79,6 +83,8 @@ TEST(XMLReaderParsing, HelpersReadUrlPartsAndLogFailures) {
     EXPECT_EQ(XMLReader::GetAssetbundleLocalVersionFromURL("https://h/A_2018-4_v12.glb"), 12);
     EXPECT_EQ(XMLReader::GetAssetbundleLocalVersionFromURL("https://h/A_2018-4_vX.glb"), 0);
     EXPECT_TRUE(log.contains("No local version available for https://h/A_2018-4_vX.glb. Error msg: "));
+    EXPECT_EQ(XMLReader::GetAssetbundleLocalVersionFromURL("https://h/A_2018-4_v-2.glb"), 0);
+    EXPECT_TRUE(log.contains("No local version available for https://h/A_2018-4_v-2.glb. Error msg: "));
     EXPECT_EQ(XMLReader::GetAssetbundleEngineVersionFromURL("2018-4"), (std::array<int, 2>{2018, 4}));
     EXPECT_EQ(XMLReader::GetAssetbundleEngineVersionFromURL("2018"), (std::array<int, 2>{0, 0}));
     EXPECT_TRUE(log.contains("String conversion error: input is not in correct format 2018"));
@@ -186,6 +192,41 @@ TEST_F(FeedProcessing, KnownRecordKeepsItsNamesAndLosesOutdatedPictures) {
     EXPECT_TRUE(exists("pictures/Same.png"));
     EXPECT_TRUE(exists("pictures/Never.png")); // no stored LastModified to compare with
     EXPECT_EQ(record("SAME")->size, 1234);     // the archive size survives a sync
+}
+
+// A sync that changes nothing writes nothing: an unchanged record keeps its file, a changed one is replaced.
+TEST_F(FeedProcessing, OnlyChangedRecordsAreWrittenAgain) {
+    auto archive = [](int version) {
+        return model("Windows", {"https://cdn.test/Dome_1-4_v" + std::to_string(version) + ".glb"});
+    };
+    ASSERT_TRUE(sync(feed({{"A", "A", archive(2)}, {"B", "B", archive(2)}})));
+    auto inode = [](const char* sku) {
+        struct stat info {};
+        return ::stat(DataHandler::recordPath(sku).c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto a = inode("A");
+    const auto b = inode("B");
+    ASSERT_TRUE(sync(feed({{"A", "A", archive(2)}, {"B", "B", archive(3)}})));
+    EXPECT_EQ(inode("A"), a);
+    EXPECT_NE(inode("B"), b);
+    EXPECT_EQ(record("B")->version, 3);
+}
+
+// Listed twice, a SKU is one record: its second entry finds the record its first entry made.
+TEST_F(FeedProcessing, ASkuListedTwiceIsOneRecord) {
+    ASSERT_TRUE(sync(feed({{"DUP", "First", model("Windows", {"https://cdn.test/D_1-4_v2.glb"})},
+                           {"DUP", "Second", model("Windows", {"https://cdn.test/D_1-4_v5.glb"})}})));
+    EXPECT_EQ(filesIn("modeldata"), std::vector<std::string>{"DUP.dat"});
+    EXPECT_EQ(record("DUP")->assetName, "First");
+    EXPECT_EQ(record("DUP")->version, 5);
+}
+
+// Feed texts are not checked to be UTF-8; a name that is not still becomes a readable record.
+TEST_F(FeedProcessing, NamesThatAreNotUtf8StillMakeRecords) {
+    ASSERT_TRUE(sync(feed({{"U1", "Bad \xff name", ""}, {"U2", "Good", ""}})));
+    ASSERT_TRUE(record("U1"));
+    EXPECT_EQ(record("U1")->assetName, "Bad \xef\xbf\xbd name");
+    EXPECT_EQ(record("U2")->assetName, "Good");
 }
 
 TEST_F(FeedProcessing, RecordsOfProductsThatLeftTheFeedAreDeleted) {
@@ -373,7 +414,8 @@ TEST_F(FeedRequest, OutcomesBecomeOneServerEvent) {
          "",
          false},
         {"timeout", slow, 0.3f, {"update:Server/Response/false/"}, "Server not responding.", false},
-        {"transport error", cut, 30, {"update:Server/Response/false/OK"}, "Server Error: OK", false},
+        // The answer's status text, then why it was cut short.
+        {"transport error", cut, 30, {"update:Server/Response/false/OK - "}, "Server Error: OK - ", false},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(dataDir / "xmldata.xml");
@@ -382,7 +424,10 @@ TEST_F(FeedRequest, OutcomesBecomeOneServerEvent) {
         events.clear();
         log.clear();
         request();
-        EXPECT_EQ(events, c.events) << c.name;
+        ASSERT_EQ(events.size(), c.events.size()) << c.name;
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            EXPECT_EQ(events[i].rfind(c.events[i], 0), 0U) << c.name << ": " << events[i];
+        }
         if (*c.warning != '\0') {
             EXPECT_TRUE(log.contains(engine::LogLevel::Warning, c.warning)) << c.name;
         }
@@ -393,6 +438,59 @@ TEST_F(FeedRequest, OutcomesBecomeOneServerEvent) {
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().target, "/api/satcom/products/v1?scope=onlyProductsWithModels");
     EXPECT_EQ(sent.back().header("Cache-Control"), "no-cache");
+}
+
+// A request that fails before any answer says why, in the warning and in the event: never an empty
+// "Server Error: " nor the status text of a redirect that was refused.
+TEST_F(FeedRequest, FailuresCarryTheirReason) {
+    test::TestReply down;
+    down.status = 302;
+    down.reason = "Found";
+    down.headers = {{"Location", "http://192.0.2.1/feed"}};
+    struct Case {
+        const char* name;
+        std::string feedUrl;
+        bool trustServer;
+        bool allowLocalHttp;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"untrusted certificate", settings.feedUrl, false, false, "certificate"},
+        {"plain http", "http://192.0.2.1/feed", true, false, "plain http is refused"},
+        {"redirect to http", server.url("/down"), true, false, "redirected to http://192.0.2.1/feed"},
+    };
+    server.route("/down", down);
+    for (const auto& c : cases) {
+        AppSettings changed = settings;
+        changed.feedUrl = c.feedUrl;
+        changed.caFile = c.trustServer ? settings.caFile : "";
+        changed.allowLocalHttp = c.allowLocalHttp;
+        changed.apply(http);
+        XMLReader failing(http, changed);
+        events.clear();
+        log.clear();
+        done = false;
+        auto* owner = engine::Node::create("Owner")->addComponent<RequestOwner>();
+        owner->startRoutine(failing.ServerRequest(
+            [this](EventType t, EventStatus s, bool ok, const std::string& m) {
+                events.push_back(test::eventText(t, s, ok, m));
+                done = true;
+            },
+            [](bool) {}, [](EventType, EventStatus, bool) {}));
+        ASSERT_TRUE(runUntil([this] { return done; })) << c.name;
+        ASSERT_EQ(events.size(), 1U) << c.name;
+        EXPECT_EQ(events[0].rfind("Server/Response/false/", 0), 0U) << c.name << ": " << events[0];
+        EXPECT_NE(events[0].find(c.reason), std::string::npos) << c.name << ": " << events[0];
+        EXPECT_EQ(events[0].find("Found"), std::string::npos) << c.name << ": " << events[0];
+        bool warned = false;
+        for (const auto& line : log.lines()) {
+            warned = warned ||
+                     (line.level == engine::LogLevel::Warning && line.text.rfind("Server Error: ", 0) == 0 &&
+                      line.text.find(c.reason) != std::string::npos);
+        }
+        EXPECT_TRUE(warned) << c.name;
+    }
+    settings.apply(http);
 }
 
 } // namespace

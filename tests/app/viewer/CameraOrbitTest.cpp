@@ -62,15 +62,16 @@ TEST_F(CameraOrbitTest, PitchGesturePastTheLimitStopsThereAndYawWraps) {
     EXPECT_NEAR(orbit->rot.y, 60.0f, 1e-3f);
 }
 
-TEST_F(CameraOrbitTest, FramingTransitionFollowsSmootherstepFromDistanceTwo) {
+TEST_F(CameraOrbitTest, FramingTransitionFollowsSmootherstepFromWhereTheCameraIs) {
     settle();
+    const float from = orbit->distance;
     auto* it = framing(1.5f, {215.0f, 18.0f}, {0.0f, 0.4f, 0.0f});
     cameras->SetIsolationToggle(it);
     // The first step ran at once: 25 ms of 0.5 s.
     EXPECT_NEAR(orbit->lerpTimer, 0.05f, 1e-5f);
     frames(4); // lerpTimer 0.25, smootherstep 0.103515625
     const float e = 0.103515625f;
-    EXPECT_NEAR(orbit->distance, 2.0f + (1.5f - 2.0f) * e, 1e-4f);
+    EXPECT_NEAR(orbit->distance, from + (1.5f - from) * e, 1e-4f) << "no flight in from close up";
     EXPECT_NEAR(orbit->center.y, 0.4f * e, 1e-4f);
     int stopped = 0;
     auto token = orbit->OnStoppedLerping.add([&] { ++stopped; });
@@ -89,7 +90,7 @@ TEST_F(CameraOrbitTest, FramingTransitionFollowsSmootherstepFromDistanceTwo) {
     orbit->OnStoppedLerping.remove(token);
 }
 
-TEST_F(CameraOrbitTest, ArAndBackRestartsTheTransitionFromDistanceTwo) {
+TEST_F(CameraOrbitTest, ArAndBackFramesAgainFromWhereTheCameraWas) {
     auto* it = framing(3.0f, {40.0f, 20.0f}, {0.0f, 0.0f, 0.0f});
     cameras->SetIsolationToggle(it);
     settle();
@@ -101,7 +102,7 @@ TEST_F(CameraOrbitTest, ArAndBackRestartsTheTransitionFromDistanceTwo) {
     cameras->ToggleCameraSettings(app::CameraMode::orbit, true);
     EXPECT_TRUE(camera->node().activeSelf());
     EXPECT_TRUE(orbit->IsLerping());
-    EXPECT_NEAR(orbit->startDistance, 2.0f, 0.0f);
+    EXPECT_NEAR(orbit->startDistance, 3.0f, 1e-5f);
     seconds(0.5f);
     frames(2);
     EXPECT_EQ(stopped, 1);

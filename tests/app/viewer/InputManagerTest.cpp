@@ -1,5 +1,7 @@
 #include "ViewerRig.h"
+#include "app/viewer/IsolationObject.h"
 #include "app/widgets/SlidePanel.h"
+#include "engine/assets/MeshRenderer.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +15,7 @@ using namespace viewertest;
 using app::InputModes;
 using engine::Input;
 using engine::Vec2;
+using engine::Vec3;
 
 namespace {
 
@@ -284,4 +287,51 @@ TEST_F(InputManagerTest, ThreeFingersPanAgainstTheCameraAxes) {
     Input::touchMove(2, {480.0f, 300.0f});
     frames(1);
     EXPECT_NEAR(glm::length(orbit->center - (-right * (80.0f / SCREEN_H) * 100.0f)), 0.0f, 1e-4f);
+}
+
+// The wheel closes in on what is under the pointer, and after a pan that drags the view off the model,
+// neither the pan nor zooming at an empty corner loses it.
+TEST_F(InputManagerTest, TheWheelZoomsAtThePointerAndTheModelStaysInView) {
+    auto mesh = std::make_shared<engine::MeshData>();
+    for (int i = 0; i < 8; ++i) {
+        mesh->positions.emplace_back((i & 1) ? 0.5f : -0.5f, (i & 2) ? 1.0f : 0.0f, (i & 4) ? 0.5f : -0.5f);
+    }
+    mesh->recalculateBounds();
+    engine::Node* model = engine::Node::create("Model", models->modelParent);
+    model->addComponent<engine::MeshRenderer>()->mesh = mesh;
+    auto* root = model->addComponent<app::IsolationObject>();
+    root->isRoot = true;
+    root->orbitXY = {30.0f, 20.0f};
+    orbit->JumpToTarget(root);
+    frames(1);
+    const Vec3 aimed = pivot->transform.position() + orbit->center;
+
+    // The model's corner at the right of the screen stays under the pointer as the wheel zooms in on it.
+    const Vec3 corner = aimed + camera->transform().right() * 0.4f;
+    const Vec3 before = camera->worldToScreenPoint(corner);
+    Input::mouseMove(Vec2(before));
+    Input::wheel(5.0f);
+    frames(1);
+    EXPECT_NEAR(zoom->scale3D, 1.5f, 1e-4f);
+    const Vec3 after = camera->worldToScreenPoint(corner);
+    EXPECT_NEAR(after.x, before.x, 1.0f);
+    EXPECT_NEAR(after.y, before.y, 1.0f);
+
+    // A right-button drag far past the model, then zooming at the far corner of the screen.
+    Input::mouseMove({500.0f, 400.0f});
+    Input::mouseButton(engine::mouse::SECONDARY, true);
+    frames(1);
+    Input::mouseMove({5000.0f, -3000.0f});
+    frames(1);
+    Input::mouseButton(engine::mouse::SECONDARY, false);
+    frames(1);
+    Input::mouseMove({0.0f, 0.0f});
+    for (int i = 0; i < 10; ++i) {
+        Input::wheel(5.0f);
+        frames(1);
+    }
+    // What the camera looks at, in the middle of the screen, is still on the model.
+    const Vec3 looked = model->transform.inverseTransformPoint(pivot->transform.position() + orbit->center);
+    EXPECT_TRUE(mesh->bounds.contains(looked)) << looked.x << ", " << looked.y << ", " << looked.z;
+    EXPECT_GT(zoom->scale3D, 5.0f);
 }

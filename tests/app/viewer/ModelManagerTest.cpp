@@ -140,11 +140,13 @@ TEST_F(ModelManagerTest, PlacesTheArchiveModelAndAnnouncesItInOrder) {
     EXPECT_NEAR(models->OrbitScale.x, 2.0f, 0.0f);
     EXPECT_EQ(model->getComponent<app::ProductInformation>()->productID, "alpha-60");
     EXPECT_EQ(app::IsolationObject::rootObject(), model->getComponent<app::IsolationObject>());
-    // The camera flies to the model's own framing.
-    settle();
-    EXPECT_NEAR(orbit->distance, 1.8f, 1e-4f);
+    // The camera shows the model at once from its own angles, fitted to the screen.
+    EXPECT_FALSE(orbit->IsLerping());
+    const auto fit = orbit->FitModel(*model->getComponent<app::IsolationObject>());
+    ASSERT_TRUE(fit);
+    EXPECT_NEAR(orbit->distance, fit->distance, 1e-4f);
     EXPECT_NEAR(orbit->rot.x, 215.0f, 1e-3f);
-    EXPECT_NEAR(orbit->center.y, 0.3f, 1e-4f);
+    EXPECT_NEAR(glm::length(orbit->center - fit->center), 0.0f, 1e-4f);
 }
 
 TEST_F(ModelManagerTest, SameIndexDoesNothingWhileReshowAndACacheClearLoadAgain) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 using engine::ArchiveCache;
@@ -170,6 +171,47 @@ TEST_F(ArchiveCacheTest, VersionsAreListedLeastRecentlyUsedFirst) {
     EXPECT_TRUE(cache.clear("Pod", 2));
     EXPECT_FALSE(cache.clear("Pod", 2));
     EXPECT_EQ(cache.cachedVersions("Pod"), (std::vector<int>{9, 5}));
+}
+
+// A damaged entry is removed by the load that finds it, so the next load fetches the archive again instead of
+// failing for ever.
+TEST_F(ArchiveCacheTest, DamagedEntryIsRemovedAndFetchedAgain) {
+    const std::string source = writeSource("Mast.glb", archiveBytes("Mast"));
+    ASSERT_EQ(finish(cache.load(source, 4))->error(), "");
+    const auto entry = root / "cache" / "Mast" / "4.glb";
+    std::filesystem::remove(entry); // the entry shares the source's file
+    ASSERT_TRUE(engine::fs::writeAtomic(entry, std::string(3000, 'x')));
+    auto damaged = finish(cache.load(source, 4));
+    EXPECT_NE(damaged->error().find("damaged"), std::string::npos) << damaged->error();
+    EXPECT_FALSE(cache.isCached("Mast", 4));
+    auto again = finish(cache.load(source, 4));
+    EXPECT_EQ(again->error(), "");
+    ASSERT_NE(again->archive(), nullptr);
+    EXPECT_EQ(again->archive()->assetNames(), std::vector<std::string>{"Mast"});
+}
+
+// After a run that was cut short (a clear half done, a download not yet an entry), the next start finds the
+// index and the files agreeing, and no temporary file left.
+TEST_F(ArchiveCacheTest, IndexAndFilesAgreeAfterAnInterruptedRun) {
+    const std::string source = writeSource("Pod.glb", archiveBytes("Pod"));
+    for (int v : {1, 2}) {
+        ASSERT_EQ(finish(cache.load(source, v))->error(), "");
+    }
+    std::filesystem::remove(root / "cache" / "Pod" / "1.glb"); // cleared, the index not yet written
+    std::filesystem::create_directories(root / "cache" / "Cone");
+    std::filesystem::copy_file(source,
+                               root / "cache" / "Cone" / "3.glb"); // stored, the index not yet written
+    // A download of a process that is gone.
+    const auto abandoned = root / "cache" / "Pod" / "5.glb.tmp-999999999-abc";
+    ASSERT_TRUE(engine::fs::writeAtomic(abandoned, "part of a download"));
+
+    ArchiveCache reopened(root / "cache");
+    EXPECT_FALSE(std::filesystem::exists(abandoned));
+    EXPECT_EQ(reopened.cachedVersions("Pod"), std::vector<int>{2});
+    EXPECT_EQ(reopened.cachedVersions("Cone"), std::vector<int>{3});
+    const auto index = nlohmann::json::parse(engine::fs::readAll(root / "cache" / "index.json").value());
+    EXPECT_EQ(index,
+              nlohmann::json::parse(R"([{"name": "Cone", "version": 3}, {"name": "Pod", "version": 2}])"));
 }
 
 TEST_F(ArchiveCacheTest, ClearAllIsRefusedWhileAnArchiveIsLoaded) {

@@ -9,7 +9,10 @@
 #include "engine/core/Log.h"
 #include "tests/engine/assets/GlbBuilder.h"
 
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 using engine::ComponentFields;
 using engine::ComponentRegistry;
@@ -140,6 +143,100 @@ TEST(ModelArchive, MeshesAndMaterialsCarryTheArchiveData) {
     ASSERT_TRUE(material->mainTexture);
     EXPECT_EQ(material->mainTexture->width(), 2);
     EXPECT_EQ(material->mainTexture->image().pixel(1, 1)[3], 128);
+}
+
+// Primitives of one mesh share its arrays: each one's indices are offset by the vertices before it, vertex
+// attributes a primitive lacks are filled so that the arrays stay parallel, strided and normalised data are
+// read as such, only whole triangles are kept, and the bounds cover every vertex.
+TEST(ModelArchive, PrimitivesOfAMeshShareItsArrays) {
+    test::GlbBuilder b;
+    using test::GlbBuilder;
+    // A: three positions in a strided view, normalised 16-bit UVs, four 8-bit indices (the fourth dropped).
+    const int strided = b.addView(GlbBuilder::raw(std::vector<float>{0, 0, 0, 9, 1, 0, 0, 9, 0, 1, 0, 9}));
+    b.doc["bufferViews"][strided]["byteStride"] = 16;
+    const int aPos = b.addAccessor(strided, 5126, 3, "VEC3");
+    const int aUv = b.addAccessor(
+        b.addView(GlbBuilder::raw(std::vector<std::uint16_t>{0, 65535, 32768, 0, 65535, 65535})), 5123, 3,
+        "VEC2");
+    b.doc["accessors"][aUv]["normalized"] = true;
+    const int aIdx =
+        b.addAccessor(b.addView(GlbBuilder::raw(std::vector<std::uint8_t>{2, 1, 0, 1})), 5121, 4, "SCALAR");
+    // B: four positions with normals, no indices (the fourth vertex makes no triangle).
+    const int bPos = b.addAccessor(
+        b.addView(GlbBuilder::raw(std::vector<float>{0, 0, -5, 1, 0, 0, 0, 1, 0, 7, 7, 7})), 5126, 4, "VEC3");
+    const int bNrm = b.addAccessor(
+        b.addView(GlbBuilder::raw(std::vector<float>{1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0})), 5126, 4, "VEC3");
+    // C: three positions, 32-bit indices.
+    const int cPos = b.addAccessor(b.addView(GlbBuilder::raw(std::vector<float>{0, 0, 0, 2, 0, 0, 0, 2, 0})),
+                                   5126, 3, "VEC3");
+    const int cIdx =
+        b.addAccessor(b.addView(GlbBuilder::raw(std::vector<std::uint32_t>{0, 2, 1})), 5125, 3, "SCALAR");
+    b.doc["meshes"].push_back(
+        {{"name", "Parts"},
+         {"primitives",
+          {{{"attributes", {{"POSITION", aPos}, {"TEXCOORD_0", aUv}}}, {"indices", aIdx}},
+           {{"attributes", {{"POSITION", bPos}, {"NORMAL", bNrm}}}},
+           {{"attributes", {{"POSITION", cPos}}}, {"indices", cIdx}}}}});
+    b.addScene({b.addNode({{"name", "Root"}, {"mesh", 0}})});
+    auto archive = open(b.build());
+    ASSERT_TRUE(archive);
+    const auto& mesh = *archive->meshes().at(0);
+    using engine::Vec2;
+    using engine::Vec3;
+    EXPECT_EQ(mesh.positions, (std::vector<Vec3>{{0, 0, 0},
+                                                 {1, 0, 0},
+                                                 {0, 1, 0},
+                                                 {0, 0, -5},
+                                                 {1, 0, 0},
+                                                 {0, 1, 0},
+                                                 {7, 7, 7},
+                                                 {0, 0, 0},
+                                                 {2, 0, 0},
+                                                 {0, 2, 0}}));
+    const Vec3 up{0, 1, 0};
+    const Vec3 x{1, 0, 0};
+    EXPECT_EQ(mesh.normals, (std::vector<Vec3>{up, up, up, x, x, x, x, up, up, up}));
+    ASSERT_EQ(mesh.uvs.size(), 10U);
+    EXPECT_EQ(mesh.uvs[0], Vec2(0, 1));
+    EXPECT_NEAR(mesh.uvs[1].x, 32768.0f / 65535.0f, 1e-6f);
+    EXPECT_EQ(mesh.uvs[2], Vec2(1, 1));
+    EXPECT_EQ(mesh.uvs[5], Vec2(0, 0));
+    EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{2, 1, 0, 3, 4, 5, 7, 9, 8}));
+    ASSERT_EQ(mesh.subMeshes.size(), 3U);
+    EXPECT_EQ(mesh.subMeshes[1].firstIndex, 3U);
+    EXPECT_EQ(mesh.subMeshes[1].indexCount, 3U);
+    EXPECT_EQ(mesh.subMeshes[2].firstIndex, 6U);
+    EXPECT_EQ(mesh.subMeshes[2].materialIndex, 2);
+    EXPECT_EQ(mesh.bounds.min, Vec3(0, 0, -5));
+    EXPECT_EQ(mesh.bounds.max, Vec3(7, 7, 7)); // a vertex no triangle uses still counts
+
+    // An index past the vertices is refused even in the dropped tail, and so is a non-finite normal.
+    struct Broken {
+        const char* what;
+        std::function<void(test::GlbBuilder&)> spoil;
+        const char* error;
+    };
+    const Broken broken[] = {
+        {"index",
+         [&](test::GlbBuilder& g) {
+             g.bin[g.doc["bufferViews"][2]["byteOffset"].get<std::size_t>() + 3] = 3;
+         },
+         "index out of range"},
+        {"normal",
+         [&](test::GlbBuilder& g) {
+             const float inf = std::numeric_limits<float>::infinity();
+             std::memcpy(g.bin.data() + g.doc["bufferViews"][4]["byteOffset"].get<std::size_t>() + 4, &inf,
+                         4);
+         },
+         "non-finite vertex data"},
+    };
+    for (const auto& c : broken) {
+        test::GlbBuilder g = b;
+        c.spoil(g);
+        auto r = ModelArchive::open(g.build());
+        ASSERT_FALSE(r) << c.what;
+        EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
+    }
 }
 
 TEST(ModelArchive, ComponentsGetTheirFieldsAndReferencesResolvedAfterTheTree) {

@@ -52,6 +52,24 @@ TEST(Event, RemovalByIdentityRemovesMostRecentOccurrenceOnly) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b2"}));
 }
 
+// Two objects subscribed the same method: removing one object's leaves the other's, whichever came last.
+TEST(Event, RemovalByIdentityTellsObjectsOfTheSameMethodApart) {
+    std::vector<std::string> calls;
+    Recorder a{&calls, "a"};
+    Recorder b{&calls, "b"};
+    Event<int> e;
+    e.add(&a, &Recorder::onValue);
+    e.add(&b, &Recorder::onValue);
+    e.remove(&a, &Recorder::onValue);
+    e.raise(1);
+    EXPECT_EQ(calls, std::vector<std::string>{"b1"});
+    calls.clear();
+    e.add(&a, &Recorder::onValue);
+    e.remove(&b, &Recorder::onValue);
+    e.raise(2);
+    EXPECT_EQ(calls, std::vector<std::string>{"a2"});
+}
+
 TEST(Event, RemovalByIdentityNeverTouchesTheObject) {
     std::vector<std::string> calls;
     auto gone = std::make_unique<Recorder>(Recorder{&calls, "x"});

@@ -1,6 +1,12 @@
 #include "engine/store/FileSystem.h"
 
+#include "engine/store/FileReplacement.h"
+
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = engine::fs;
 
@@ -39,9 +45,60 @@ TEST(FileSystem, ListFilesMatchesExtensionInOrdinalOrder) {
         ASSERT_TRUE(fs::writeAtomic(dir / name, "x"));
     }
     std::filesystem::create_directories(dir / "sub.dat");
+    // Links count as what they point to.
+    std::filesystem::create_symlink(dir / "b.dat", dir / "link.dat");
+    std::filesystem::create_symlink(dir / "gone", dir / "dangling.dat");
     auto files = fs::listFiles(dir, "*.dat");
-    ASSERT_EQ(files.size(), 3U);
+    ASSERT_EQ(files.size(), 4U);
     EXPECT_EQ(files[0].filename(), "B.dat");
     EXPECT_EQ(files[1].filename(), "a.dat");
     EXPECT_EQ(files[2].filename(), "b.dat");
+    EXPECT_EQ(files[3].filename(), "link.dat");
+    EXPECT_EQ(files[0].parent_path(), dir);
+    EXPECT_EQ(fs::listFileNames(dir, "*.png"), std::vector<std::string>{"c.png"});
+}
+
+// Whatever the umask, the app's folders are never writable by others.
+TEST(FileSystem, FoldersAreMadeWithoutWriteAccessForOthers) {
+    auto dir = freshFolder("modes");
+    const mode_t previous = ::umask(0);
+    const auto made = fs::createFolder(dir / "data" / "modeldata");
+    ::umask(previous);
+    ASSERT_TRUE(made) << made.error();
+    for (const auto& folder : {dir / "data", dir / "data" / "modeldata"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0755U) << folder;
+    }
+    ASSERT_TRUE(fs::writeAtomic(dir / "file", "x"));
+    EXPECT_FALSE(fs::createFolder(dir / "file" / "below"));
+}
+
+// Only temporary files of this program whose writer is gone are removed.
+TEST(FileSystem, TemporariesOfAnEndedRunAreRemoved) {
+    auto dir = freshFolder("abandoned");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child);
+    const std::string running = std::to_string(::getpid());
+    const std::vector<std::string> removed = {"A.dat.tmp-" + gone + "-1f2e",
+                                              "xmldata.xml.tmp-" + gone + "-0"};
+    const std::vector<std::string> kept = {
+        "B.dat.tmp-" + running + "-ab", "C.tmp", "D.tmp-12x-ab", "E.dat", "F.tmp-" + gone + "-xyz",
+        ".tmp-" + gone + "-ab"};
+    for (const auto& name : removed) {
+        ASSERT_TRUE(fs::writeAtomic(dir / name, "x"));
+    }
+    for (const auto& name : kept) {
+        ASSERT_TRUE(fs::writeAtomic(dir / name, "x"));
+    }
+    EXPECT_EQ(engine::fs::FileReplacement::removeAbandoned(dir), static_cast<int>(removed.size()));
+    std::vector<std::string> left = fs::listFileNames(dir, "*");
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
 }

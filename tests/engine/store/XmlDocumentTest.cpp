@@ -1,8 +1,12 @@
 #include "engine/store/XmlDocument.h"
 
+#include "engine/store/XmlScope.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 using engine::XmlDocument;
 
@@ -36,6 +40,33 @@ TEST(XmlDocument, ResolvesDefaultAndPrefixedNamespaces) {
         EXPECT_EQ(XmlDocument::localName(n), c.local) << c.path;
         EXPECT_TRUE(XmlDocument::isElement(n, c.uri, c.local)) << c.path;
         EXPECT_FALSE(XmlDocument::isElement(n, "urn:other", c.local)) << c.path;
+        // The same, walking down from the root with a scope per element.
+        std::vector<std::unique_ptr<engine::XmlScope>> chain;
+        for (pugi::xml_node a = n; a != doc->root().parent(); a = a.parent()) {
+            chain.insert(chain.begin(), nullptr);
+        }
+        pugi::xml_node at = doc->root();
+        chain[0] = std::make_unique<engine::XmlScope>(at);
+        std::string_view local;
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            pugi::xml_node child = n;
+            while (child.parent() != at) {
+                child = child.parent();
+            }
+            const bool inUri = chain[i - 1]->childIn(child, c.uri, local);
+            chain[i] = std::make_unique<engine::XmlScope>(child, chain[i - 1].get());
+            if (child == n) {
+                EXPECT_TRUE(inUri) << c.path;
+                EXPECT_EQ(local, c.local) << c.path;
+                EXPECT_TRUE(chain[i - 1]->childIs(child, c.uri, c.local)) << c.path;
+                EXPECT_FALSE(chain[i - 1]->childIs(child, "urn:other", c.local)) << c.path;
+            }
+            at = child;
+        }
+        EXPECT_EQ(chain.back()->namespaceUri(), c.uri) << c.path;
+        EXPECT_TRUE(chain.back()->is(c.uri, c.local)) << c.path;
+        // A scope made without its parents finds the declarations above it in the document.
+        EXPECT_EQ(engine::XmlScope(n).namespaceUri(), c.uri) << c.path;
     }
 }
 

@@ -247,24 +247,24 @@ TEST_F(PartnerPortalTest, TheCatalogueLinksEveryProductPageAndItsDocuments) {
     auto catalogue = client->Get("/catalogue/");
     ASSERT_TRUE(catalogue);
     int pages = 0;
-    for (const ProductSpec& spec : ProductCatalogue::products()) {
-        SCOPED_TRACE(spec.sku);
-        if (spec.productId.empty()) {
-            EXPECT_FALSE(contains(catalogue->body, spec.name)) << "a product without a portal page is listed";
+    for (const ProductSpec& entry : ProductCatalogue::products()) {
+        SCOPED_TRACE(entry.sku);
+        if (entry.productId.empty()) {
+            EXPECT_FALSE(contains(catalogue->body, entry.name)) << "a product without a portal page is listed";
             continue;
         }
         ++pages;
-        const std::string page = "/catalogue/" + spec.productId;
-        const std::string sheet = "/documents/" + spec.productId + "-datasheet.pdf";
-        const std::string document = "/documents/" + spec.productId + "-installation.docx";
+        const std::string page = "/catalogue/" + entry.productId;
+        const std::string sheet = "/documents/" + entry.productId + "-datasheet.pdf";
+        const std::string document = "/documents/" + entry.productId + "-installation.docx";
         for (const std::string& link : {page, sheet, document}) {
             EXPECT_TRUE(contains(catalogue->body, "href=\"" + link + "\"")) << link;
         }
         auto product = client->Get(page.c_str());
         ASSERT_TRUE(product);
         EXPECT_EQ(product->status, 200);
-        EXPECT_TRUE(contains(product->body, "<h1>" + spec.name + "</h1>"));
-        EXPECT_TRUE(contains(product->body, spec.sku));
+        EXPECT_TRUE(contains(product->body, "<h1>" + entry.name + "</h1>"));
+        EXPECT_TRUE(contains(product->body, entry.sku));
         EXPECT_TRUE(contains(product->body, "href=\"" + sheet + "\""));
         EXPECT_TRUE(contains(product->body, "href=\"" + document + "\""));
 
@@ -273,14 +273,14 @@ TEST_F(PartnerPortalTest, TheCatalogueLinksEveryProductPageAndItsDocuments) {
         EXPECT_EQ(pdf->status, 200);
         EXPECT_EQ(pdf->get_header_value("Content-Type"), "application/pdf");
         EXPECT_TRUE(isPdf(pdf->body));
-        EXPECT_TRUE(contains(pdf->body, "(" + spec.name + " data sheet)"));
+        EXPECT_TRUE(contains(pdf->body, "(" + entry.name + " data sheet)"));
 
         auto docx = client->Get(document.c_str());
         ASSERT_TRUE(docx);
         EXPECT_EQ(docx->status, 200);
         EXPECT_EQ(docx->get_header_value("Content-Type"),
                   "application/vnd.openxmlformats-officedocument.wordprocessingml.document");
-        EXPECT_TRUE(contains(docxText(docx->body), spec.name + " installation guide"));
+        EXPECT_TRUE(contains(docxText(docx->body), entry.name + " installation guide"));
     }
     EXPECT_GE(pages, 7);
 }

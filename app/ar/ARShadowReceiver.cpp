@@ -77,16 +77,19 @@ float ARShadowReceiver::footprintRadius(engine::Node& model) {
     if (mMeasuredModel.get() == &model) {
         return mFootprint;
     }
+    // From the mesh points, not their boxes: a round radome's box corners stand 41 % further out than its
+    // rim, and a shadow that wide darkens the floor far around the model.
     const engine::Vec3 origin = model.transform.position();
     float reach = 0.0f;
     for (const engine::MeshRenderer* renderer : model.getComponentsInChildren<engine::MeshRenderer>(true)) {
-        const engine::Bounds b = renderer->worldBounds();
-        if (b.empty()) {
+        if (!renderer->mesh) {
             continue;
         }
-        const float dx = std::max(std::abs(b.min.x - origin.x), std::abs(b.max.x - origin.x));
-        const float dz = std::max(std::abs(b.min.z - origin.z), std::abs(b.max.z - origin.z));
-        reach = std::max(reach, std::hypot(dx, dz));
+        const engine::Mat4 toWorld = renderer->node().transform.localToWorld();
+        for (const engine::Vec3& p : renderer->mesh->positions) {
+            const engine::Vec3 w = engine::Vec3(toWorld * engine::Vec4(p, 1.0f));
+            reach = std::max(reach, std::hypot(w.x - origin.x, w.z - origin.z));
+        }
     }
     const float scale = model.transform.lossyScale().x;
     mFootprint = scale > 0.0f ? reach / scale : 0.0f;

@@ -23,8 +23,9 @@ public:
     engine::Node* Light3DView = nullptr;
     engine::Node* LightARView = nullptr;
     engine::Node* shadowPlaneTemplate = nullptr;
-    // How much wider than the model's footprint the shadow plane is.
-    float shadowSpread = 2.2f;
+    // How much wider than the model's footprint the shadow plane is: its soft edge fades out a little
+    // beyond the model's rim, as a contact shadow under soft room light does.
+    float shadowSpread = 1.8f;
 
     [[nodiscard]] engine::Node* shadowPlane() const { return mShadowPlane.get(); }
     [[nodiscard]] engine::Vec3 arPlanePosition() const { return mPlanePosition; }

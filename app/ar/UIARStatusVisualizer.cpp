@@ -108,6 +108,9 @@ void UIARStatusVisualizer::UpdateUI() {
     if (resetPositionBtn != nullptr) {
         resetPositionBtn->setInteractable(mArModelPlaced);
     }
+    if (orbitCaption != nullptr) {
+        orbitCaption->setActive(!mInARView);
+    }
 }
 
 void UIARStatusVisualizer::remapReferences(const engine::CloneMap& map) {
@@ -119,6 +122,7 @@ void UIARStatusVisualizer::remapReferences(const engine::CloneMap& map) {
     map.remap(resetPositionBtn);
     map.remap(infoBoxesTablet);
     map.remap(infoBoxesMobile);
+    map.remap(orbitCaption);
 }
 
 } // namespace app

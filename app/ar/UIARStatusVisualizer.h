@@ -35,6 +35,9 @@ public:
     // Device specific set-up: hint boxes for one layout only.
     std::vector<engine::Node*> infoBoxesTablet;
     std::vector<engine::Node*> infoBoxesMobile;
+    // The 3D view's gesture caption, which says what the mouse does to the orbit camera: wrong in AR,
+    // where the overlay's own caption names the keys that move the device. Hidden while in AR.
+    engine::Node* orbitCaption = nullptr;
 
     // The overlay's alpha while it is shown.
     static constexpr float SHOWN_ALPHA = 0.8f;

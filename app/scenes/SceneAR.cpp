@@ -94,7 +94,7 @@ Node* shadowPlane(Node* templates) {
     auto* renderer = surface->addComponent<engine::MeshRenderer>();
     renderer->mesh = engine::Primitives::plane(1.0f);
     auto material = std::make_shared<engine::Material>("AR shadow", "AR/ShadowReceiver");
-    material->color = {0.0f, 0.0f, 0.0f, 0.85f};
+    material->color = {0.0f, 0.0f, 0.0f, 0.9f};
     renderer->setSharedMaterial(material);
     renderer->castShadows = false;
     return plane;
@@ -241,6 +241,26 @@ UIARStatusVisualizer* statusOverlay(engine::Scene& scene, ARManager* arManager,
     ui::Button* button = kit.primaryButton(&overlay->node(), "ResetPosition", "Reset position", {0.5f, 0.0f},
                                            {0.0f, RESET_Y}, 208.0f);
 
+    // At the very bottom, where the 3D view's gesture caption is (hidden in AR): the keys and the mouse
+    // that move the virtual device of the desktop's simulated session, on a small pill over the room.
+    auto keysPill = [&](const char* name, float width, float height, const char* text) {
+        ui::RectTransform* pill = UiKit::box(&overlay->node(), name, {0.5f, 0.0f}, {0.0f, 12.0f},
+                                             {std::min(width, kit.canvasSize.x - 2.0f * kit.margin), height});
+        UiKit::paint(pill, look::SECONDARY, 12.0f)->raycastTarget = false;
+        kit.text(&pill->node(), "Text", text, TextStyle::Caption, {0.5f, 0.5f}, {0.0f, 0.0f},
+                 {pill->sizeDelta().x - 2.0f * look::PADDING, height - 8.0f}, ui::TextAnchor::MiddleCenter,
+                 look::ON_DARK);
+        return &pill->node();
+    };
+    Node* keysTablet =
+        keysPill("DeviceKeys", 680.0f, 28.0f,
+                 "Arrow keys walk and turn  \xC2\xB7  PgUp / PgDn raise  \xC2\xB7  Home / End tilt  "
+                 "\xC2\xB7  right-drag to look around");
+    Node* keysPhone =
+        keysPill("DeviceKeysPhone", 340.0f, 44.0f,
+                 "Arrow keys walk and turn  \xC2\xB7  PgUp / PgDn raise\nHome / End tilt  \xC2\xB7  "
+                 "right-drag to look around");
+
     auto* status = overlay->node().addComponent<UIARStatusVisualizer>();
     status->arManager = arManager;
     status->arModelManager = models;
@@ -251,6 +271,11 @@ UIARStatusVisualizer* statusOverlay(engine::Scene& scene, ARManager* arManager,
     for (const HintBox* h : {&search, &place2, &scale}) {
         status->infoBoxesTablet.push_back(h->tablet);
         status->infoBoxesMobile.push_back(h->phone);
+    }
+    status->infoBoxesTablet.push_back(keysTablet);
+    status->infoBoxesMobile.push_back(keysPhone);
+    if (auto* view = findBuilt<UIProductViewScreen>(scene)) {
+        status->orbitCaption = view->node().find("Chrome/Hint");
     }
     return status;
 }

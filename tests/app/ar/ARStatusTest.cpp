@@ -61,9 +61,12 @@ protected:
 };
 
 TEST_F(ARStatusTest, TheOverlayLeadsFromSearchingToPlacingToPlaced) {
+    engine::Node* orbitCaption = scene->createRoot("OrbitCaption");
+    status->orbitCaption = orbitCaption;
     showModel();
     EXPECT_NEAR(group()->alpha(), 0.0f, 0.0f) << "hidden in the 3D view";
     enterAR();
+    EXPECT_FALSE(orbitCaption->activeSelf()) << "the orbit camera's gestures do not apply in AR";
     EXPECT_NEAR(group()->alpha(), app::UIARStatusVisualizer::SHOWN_ALPHA, 1e-6f);
     EXPECT_TRUE(group()->blocksRaycasts);
     EXPECT_EQ(hint(), "search");
@@ -89,6 +92,7 @@ TEST_F(ARStatusTest, TheOverlayLeadsFromSearchingToPlacingToPlaced) {
     EXPECT_NEAR(group()->alpha(), 0.0f, 0.0f);
     EXPECT_FALSE(group()->blocksRaycasts);
     EXPECT_FALSE(status->ArPlaneFound());
+    EXPECT_TRUE(orbitCaption->activeSelf());
 }
 
 TEST_F(ARStatusTest, ThePhoneLayoutRaisesTheResetButtonAndShowsThePhoneHints) {

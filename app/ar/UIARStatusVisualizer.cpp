@@ -80,8 +80,17 @@ void UIARStatusVisualizer::SetupUI(bool isMobileLayout) {
         }
     }
     if (isMobileLayout && resetPositionBtn != nullptr) {
-        if (auto* rect = resetPositionBtn->node().getComponent<engine::ui::RectTransform>()) {
+        engine::Node& button = resetPositionBtn->node();
+        if (auto* rect = button.getComponent<engine::ui::RectTransform>()) {
+            const float rise = PHONE_RESET_Y - rect->anchoredPosition().y;
             rect->setAnchoredPosition({rect->anchoredPosition().x, PHONE_RESET_Y});
+            // The button's drop shadow is drawn by a sibling under it; it rises with the button.
+            engine::Node* parent = button.parent();
+            engine::Node* shadow = parent != nullptr ? parent->find(button.name + "Shadow") : nullptr;
+            if (auto* under =
+                    shadow != nullptr ? shadow->getComponent<engine::ui::RectTransform>() : nullptr) {
+                under->setAnchoredPosition(under->anchoredPosition() + engine::Vec2(0.0f, rise));
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 #      to the 3D view as it was. Positions are exact (fixed clock, exact raycasts), so the log must name
 #      them; the pictures must show the room, the model on it with its shadow, and the 3D view again.
 #   2. the Windows role: no AR, and asking for it changes nothing.
+#   3. an iPhone-sized screen upright: the phone layout's hints and reset button over the room.
 # Usage: ar-placement.sh SHOWCASE DEMOCATALOGUE WORKDIR
 set -euo pipefail
 SHOWCASE=$1
@@ -19,9 +20,11 @@ source "$(dirname "$0")/demo-server.sh"
 mkdir -p shots
 command -v python3 >/dev/null || fail "python3 is needed for the pixel checks"
 
-run() { # name device script
+run() { # name device script [screen [dpi]]
     local status=0
-    "$SHOWCASE" --headless --device "$2" --screen 1280x720 --memory-mb 2048 --settings online.json \
+    local extra=()
+    [ -z "${5:-}" ] || extra=(--dpi "$5")
+    "$SHOWCASE" --headless --device "$2" --screen "${4:-1280x720}" "${extra[@]}" --memory-mb 2048 --settings online.json \
         --data-dir "$WORK/device-$1" --view $SKU --script "$3" --screenshot-dir shots >"$1.log" 2>&1 || status=$?
     [ $status -eq 0 ] || { tail -40 "$1.log"; fail "$1: showcase exited with $status"; }
 }
@@ -43,8 +46,11 @@ wait-log 10s AR session started
 wait 0.5s
 screenshot searching.png
 wait-log 20s AR floor found at (0.00, 0.00, 2.20)
-# The plane-found effect has run its two seconds; the table top has been found as well.
-wait 2.5s
+# The plane-found effect, spreading over the floor.
+wait 0.6s
+screenshot ripple.png
+# It has run its two seconds; the table top has been found as well, with no second effect.
+wait 1.9s
 screenshot floor.png
 tap 640 300
 wait 0.5s
@@ -94,6 +100,7 @@ quit
 SCRIPT
 run phone android phone.txt
 viewer changed shots/3d.png shots/searching.png 0.6
+viewer changed shots/ripple.png shots/floor.png 0.05
 viewer share shots/floor.png shots/placed.png 0.05 0.5
 ar shade shots/floor.png shots/placed.png 0.03
 viewer changed shots/turned.png shots/moved.png 0.1
@@ -115,5 +122,26 @@ quit
 SCRIPT
 run windows windows windows.txt
 if grep -q "AR session started" windows.log; then fail "windows: an AR session started"; fi
+
+# 3. The phone layout, upright.
+cat >upright.txt <<SCRIPT
+wait-log 60s Viewing $SKU
+wait-log 120s Data event: ModelData Initialize
+wait-log 60s AR supported: yes
+key a
+wait-log 10s AR session started
+wait 0.5s
+screenshot phone-searching.png
+wait-log 20s AR floor found
+wait 2.5s
+screenshot phone-floor.png
+tap 360 560
+wait 0.5s
+expect-log AR model at
+screenshot phone-placed.png
+quit
+SCRIPT
+run upright ios upright.txt 720x1280 320
+viewer changed shots/phone-floor.png shots/phone-placed.png 0.05
 
 echo "ar-placement: all checks passed"

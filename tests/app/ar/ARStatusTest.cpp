@@ -96,10 +96,17 @@ TEST_F(ARStatusTest, TheOverlayLeadsFromSearchingToPlacingToPlaced) {
 }
 
 TEST_F(ARStatusTest, ThePhoneLayoutRaisesTheResetButtonAndShowsThePhoneHints) {
+    engine::Node& button = status->resetPositionBtn->node();
+    auto* reset = button.getComponent<engine::ui::RectTransform>();
+    engine::Node* shadowNode = button.parent()->find(button.name + "Shadow");
+    ASSERT_NE(shadowNode, nullptr);
+    auto* shadow = shadowNode->getComponent<engine::ui::RectTransform>();
+    const engine::Vec2 under = shadow->anchoredPosition() - reset->anchoredPosition();
     status->SetupUI(true);
-    auto* reset = status->resetPositionBtn->node().getComponent<engine::ui::RectTransform>();
     EXPECT_NEAR(reset->anchoredPosition().y, app::UIARStatusVisualizer::PHONE_RESET_Y, 0.0f);
     EXPECT_NEAR(reset->anchoredPosition().x, 0.0f, 0.0f);
+    EXPECT_NEAR(glm::length(shadow->anchoredPosition() - reset->anchoredPosition() - under), 0.0f, 1e-4f)
+        << "the drop shadow rises with the button";
     for (engine::Node* n : status->infoBoxesMobile) {
         EXPECT_TRUE(n->activeSelf()) << n->name;
     }

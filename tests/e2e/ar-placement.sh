@@ -96,6 +96,15 @@ key a
 wait-log 10s AR session stopped
 wait 1s
 screenshot back3d.png
+# A new session starts from nothing: no floor, the search hint, the model hidden until placed again.
+key a
+wait-log 10s AR session started
+wait 0.5s
+screenshot again.png
+# The floor comes 1.25 s into a session (the log's earlier line would answer a wait-log at once).
+wait 2s
+key a
+wait-log 10s AR session stopped
 quit
 SCRIPT
 run phone android phone.txt
@@ -107,7 +116,9 @@ viewer changed shots/turned.png shots/moved.png 0.1
 viewer changed shots/moved.png shots/zoomed.png 0.1
 viewer changed shots/zoomed.png shots/reset.png 0.1
 ar same shots/3d.png shots/back3d.png 0.03
-[ "$(grep -c "AR session started" phone.log)" -eq 1 ] || fail "phone: one AR session was expected"
+ar same shots/searching.png shots/again.png 0.03
+[ "$(grep -c "AR session started" phone.log)" -eq 2 ] || fail "phone: two AR sessions were expected"
+[ "$(grep -c "AR floor found" phone.log)" -eq 2 ] || fail "phone: each session finds its floor once"
 
 # 2. The Windows role has no AR.
 cat >windows.txt <<SCRIPT

@@ -267,6 +267,19 @@ std::shared_ptr<engine::Texture> drawIcon(Icon which) {
         line(12, 7.5f, 12, 13);
         cov.add([&](Vec2 p) { return glm::length(p - pt(12, 16.5f)) - 1.4f * S; });
         break;
+    case Icon::Search:
+        cov.add([&](Vec2 p) { return std::abs(glm::length(p - pt(10.5f, 10.5f)) - 5.5f * S) - w; });
+        line(14.8f, 14.8f, 19.5f, 19.5f);
+        break;
+    case Icon::Trash:
+        line(4.5f, 7, 19.5f, 7);
+        line(10, 4.5f, 14, 4.5f);
+        line(7, 7, 8, 19.5f);
+        line(17, 7, 16, 19.5f);
+        line(8, 19.5f, 16, 19.5f);
+        line(10.5f, 10.5f, 10.5f, 16.5f);
+        line(13.5f, 10.5f, 13.5f, 16.5f);
+        break;
     }
     return cov.texture("UI/Icon");
 }

@@ -7,7 +7,7 @@
 // search, picking and closing, the grid's visible window, lifecycle.
 
 #include "app/browsing/ProductSearch.h"
-#include "app/screens/UIScreen.h"
+#include "app/shared/UIScreen.h"
 #include "engine/core/Event.h"
 #include "engine/ui/UIBehaviour.h"
 

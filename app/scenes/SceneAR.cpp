@@ -25,6 +25,7 @@
 #include "app/screens/UIStartView.h"
 #include "app/shared/AnimationCurveManager.h"
 #include "app/simulation/LookAt.h"
+#include "app/widgets/SnapSlider.h"
 #include "engine/ar/ArCameraBackground.h"
 #include "engine/ar/ArSessionOrigin.h"
 #include "engine/assets/MeshRenderer.h"
@@ -344,7 +345,34 @@ ARManager* addARNodes(engine::Scene& scene, engine::ArSystem& ar) {
             shadows->Light3DView = root->find("ViewerLights");
         }
     }
-    managerNode->addComponent<ARDesktopSwitch>()->arManager = manager;
+    // The product view's 3D/AR switch asks for support each time the view is shown, shows itself only
+    // with a yes, and starts and stops AR (its A key flips it); without a product view (the viewer
+    // alone) the A key switches here.
+    if (auto* view = findBuilt<UIProductViewScreen>(scene)) {
+        const engine::Weak<ARManager> weak(manager);
+        view->checkARSupport = [weak] {
+            if (ARManager* m = weak.get()) {
+                m->CheckARSupport();
+            }
+        };
+        // Heard from here rather than through the view's own hook: the view may have come to life before
+        // this session manager existed.
+        manager->IsARSupportedDevice.add([shown = engine::Weak<UIProductViewScreen>(view)](bool supported) {
+            if (UIProductViewScreen* v = shown.get()) {
+                v->OnARSupport(supported);
+                // The switch's row with its title comes and goes with it.
+                if (engine::Node* row = v->arSlider != nullptr ? v->arSlider->node().parent() : nullptr) {
+                    row->setActive(supported);
+                }
+            }
+        });
+        view->inARMode = [weak] {
+            const ARManager* m = weak.get();
+            return m != nullptr && m->IsInARMode();
+        };
+    } else {
+        managerNode->addComponent<ARDesktopSwitch>()->arManager = manager;
+    }
     // The bounce of the hints reads the shared curves.
     if (scene.findFirst<AnimationCurveManager>() == nullptr) {
         managerNode->addComponent<AnimationCurveManager>();

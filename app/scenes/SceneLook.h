@@ -64,7 +64,13 @@ enum class Icon {
     Offline,
     Alert,
     Search,
-    Trash
+    Trash,
+    // The product view's.
+    Controls,
+    Antenna,
+    Satellite,
+    Info,
+    Help,
 };
 
 // A white rounded rectangle to draw sliced, with corners of radius canvas units.

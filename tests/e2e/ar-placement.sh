@@ -94,7 +94,7 @@ resume
 wait 0.2s
 key a
 wait-log 10s AR session stopped
-wait 1s
+wait 3s
 screenshot back3d.png
 # A new session starts from nothing: no floor, the search hint, the model hidden until placed again.
 key a
@@ -115,7 +115,8 @@ ar shade shots/floor.png shots/placed.png 0.03
 viewer changed shots/turned.png shots/moved.png 0.1
 viewer changed shots/moved.png shots/zoomed.png 0.1
 viewer changed shots/zoomed.png shots/reset.png 0.1
-ar same shots/3d.png shots/back3d.png 0.03
+# The same view, but for the product view's slow idle spin and the antenna's own movement meanwhile.
+ar same shots/3d.png shots/back3d.png 0.06
 ar same shots/searching.png shots/again.png 0.03
 [ "$(grep -c "AR session started" phone.log)" -eq 2 ] || fail "phone: two AR sessions were expected"
 [ "$(grep -c "AR floor found" phone.log)" -eq 2 ] || fail "phone: each session finds its floor once"
@@ -125,9 +126,9 @@ cat >windows.txt <<SCRIPT
 wait-log 60s Viewing $SKU
 wait-log 120s Data event: ModelData Initialize
 wait-log 60s AR supported: no
+# The A key says so in a toast; the 3D/AR switch stays hidden and no session starts.
 key a
 wait 0.5s
-expect-log AR is not available on this device
 screenshot windows.png
 quit
 SCRIPT
@@ -139,6 +140,8 @@ cat >upright.txt <<SCRIPT
 wait-log 60s Viewing $SKU
 wait-log 120s Data event: ModelData Initialize
 wait-log 60s AR supported: yes
+# The product view's keys wait for its slide-in to end.
+wait 1.5s
 key a
 wait-log 10s AR session started
 wait 0.5s

@@ -1,4 +1,4 @@
-#include "app/screens/UIScreen.h"
+#include "app/shared/UIScreen.h"
 
 #include "app/shared/AnimationCurveManager.h"
 #include "engine/core/Log.h"

@@ -1,9 +1,11 @@
 #include "app/scenes/MainScene.h"
 
+#include "app/ar/ARManager.h"
 #include "app/content/AssetBundleAPI.h"
 #include "app/scenes/LaunchOptions.h"
 #include "app/scenes/MainScreens.h"
 #include "app/scenes/MainSurroundings.h"
+#include "app/scenes/SceneAR.h"
 #include "app/scenes/ScenePortal.h"
 #include "app/scenes/SceneStartup.h"
 #include "app/scenes/SceneViewer.h"
@@ -15,6 +17,7 @@
 #include "app/simulation/SimulationScene.h"
 #include "app/viewer/ViewerOverlay.h"
 #include "app/widgets/Toast.h"
+#include "engine/ar/SimulatedArSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -24,11 +27,14 @@ namespace app {
 void buildMainScene(engine::Scene& scene) {
     addScreens(scene);
     // What the viewer asks of the screens around it is answered here, for this scene.
-    scene.createRoot("Surroundings")->addComponent<MainSurroundings>();
+    auto* surroundings = scene.createRoot("Surroundings")->addComponent<MainSurroundings>();
     addStartupServices(scene);
     scene.createRoot("AssetBundleAPI")->addComponent<AssetBundleAPI>();
     addPortalNodes(scene);
     addViewerNodes(scene);
+    if (auto* ar = scene.application().find<engine::SimulatedArSystem>()) {
+        surroundings->arManager = addARNodes(scene, *ar);
+    }
     const auto* options = scene.application().find<LaunchOptions>();
     addSimulationNodes(scene);
     // The product view's satellite card names the satellite in the satellite view: no caption over it.

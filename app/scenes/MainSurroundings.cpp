@@ -1,5 +1,6 @@
 #include "app/scenes/MainSurroundings.h"
 
+#include "app/ar/ARManager.h"
 #include "app/screens/UIManager.h"
 #include "app/screens/UIProductViewScreen.h"
 #include "app/screens/UISideMenu.h"
@@ -142,6 +143,17 @@ void MainSurroundings::showProductView() {
     if (UIManager* hub = UIManager::Instance) {
         hub->ShowProductView(false);
     }
+}
+
+void MainSurroundings::toggleAR(bool on) {
+    if (ARManager* manager = arManager.get()) {
+        manager->ToggleAR(on);
+    }
+}
+
+engine::Camera* MainSurroundings::arCamera() const {
+    const ARManager* manager = arManager.get();
+    return manager != nullptr ? manager->GetARCamera() : nullptr;
 }
 
 } // namespace app

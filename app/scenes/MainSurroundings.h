@@ -2,8 +2,11 @@
 
 #include "app/shared/ViewerSurroundings.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace app {
+
+class ARManager;
 
 // The main scene's answers to what the viewer asks of the screens around it, published in the application
 // when it comes to life. The side menu, the navigation hub and a slide panel that covers most of the screen
@@ -12,6 +15,8 @@ namespace app {
 // view answers for its switches and its background; the AR session answers as it comes.
 class MainSurroundings : public engine::Behaviour<MainSurroundings>, public ViewerSurroundings {
 public:
+    // The AR session manager of the scene (set by the scene builder).
+    engine::Weak<ARManager> arManager;
     // A slide panel narrower than this share of the screen is docked beside the model.
     static constexpr float DOCKED_SHARE = 0.5f;
 
@@ -33,6 +38,8 @@ public:
     // Between the product view's header and its gesture hint.
     [[nodiscard]] engine::Vec4 safeArea() const override;
     void showProductView() override;
+    void toggleAR(bool on) override;
+    [[nodiscard]] engine::Camera* arCamera() const override;
 
 private:
     void awake() override;

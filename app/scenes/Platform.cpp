@@ -3,6 +3,8 @@
 #include "app/portal/PortalServices.h"
 #include "app/scenes/LaunchOptions.h"
 #include "app/shared/AppSettings.h"
+#include "engine/ar/ArScriptCommands.h"
+#include "engine/ar/SimulatedArSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Script.h"
@@ -64,6 +66,14 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
     auto& targets = application.add<engine::ScriptTargets>();
     engine::ui::addUIScriptTargets(targets, ui);
     engine::addPhysicsScriptTargets(targets);
+    // The AR session of the desktop, before the script is read: its AR commands must be known to it. The
+    // Windows desktop has no AR; the phone roles have it, and scripts may say otherwise. Added after the
+    // renderer, so it goes first, with the room's pictures in the renderer's context.
+    auto& ar = application.add<engine::SimulatedArSystem>();
+    const bool phoneRole = options.device == "ios" || options.device == "android";
+    ar.availability.setSupport(phoneRole ? engine::SimulatedAvailability::Support::Ready
+                                         : engine::SimulatedAvailability::Support::Unsupported);
+    application.add<engine::ArScriptCommands>(ar);
     // After the UI, so that the web views follow rectangles this frame's layout has placed; before the
     // script is read, since the headless web views add the script's web commands.
     PortalServices::Options portal;

@@ -13,8 +13,8 @@ namespace app {
 struct LaunchOptions;
 
 // The platform under the app for one run: the window (or the headless stand-in) and the application's
-// input, physics, renderer, UI and portal (web views, keyring) services, and the script runner. The
-// settings must have been read before: the web views serve the portal they name.
+// input, physics, renderer, UI, AR session and portal (web views, keyring) services, and the script
+// runner. The settings must have been read before: the web views serve the portal they name.
 class Platform {
 public:
     Platform(engine::Application& application, LaunchOptions& options);

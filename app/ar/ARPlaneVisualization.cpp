@@ -1,0 +1,32 @@
+#include "app/ar/ARPlaneVisualization.h"
+
+#include "engine/assets/Material.h"
+#include "engine/assets/MeshRenderer.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+
+namespace app {
+
+void ARPlaneVisualization::start() {
+    if (auto* renderer = getComponentInChildren<engine::MeshRenderer>()) {
+        // Its own copy: the template and other instances keep their colour.
+        mMaterial = renderer->material();
+    }
+    transform().setLocalScale(engine::Vec3(startRadius));
+    if (mMaterial != nullptr) {
+        mMaterial->color = startColor;
+    }
+    engine::Node::destroy(&node(), duration);
+}
+
+void ARPlaneVisualization::update() {
+    mTimer += engine::Time::deltaTime();
+    mT = duration > 0.0f ? mTimer / duration : 1.0f;
+    const float r = engine::math::lerp(startRadius, endRadius, scaleLerp.evaluate(mT));
+    transform().setLocalScale({r, 1.0f, r});
+    if (mMaterial != nullptr) {
+        mMaterial->color = engine::math::lerp(startColor, endColor, colorLerp.evaluate(mT));
+    }
+}
+
+} // namespace app

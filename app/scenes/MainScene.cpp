@@ -7,7 +7,10 @@
 #include "app/scenes/ScenePortal.h"
 #include "app/scenes/SceneStartup.h"
 #include "app/scenes/SceneViewer.h"
+#include "app/screens/UIManager.h"
 #include "app/simulation/SimulationScene.h"
+#include "app/simulation/SkyOverlay.h"
+#include "app/simulation/SkyPlacement.h"
 #include "app/simulation/TrackingControls.h"
 #include "app/viewer/ViewerOverlay.h"
 #include "app/widgets/Toast.h"
@@ -25,11 +28,23 @@ void buildMainScene(engine::Scene& scene) {
     addPortalNodes(scene);
     addViewerNodes(scene);
     const auto* options = scene.application().find<LaunchOptions>();
-    if (auto* controls = addSimulationNodes(scene, options != nullptr && options->track)) {
-        // The keys of the tracking simulation say what they did on screen, under the product view's header.
-        Toast* toast = Toast::create(*createViewerOverlay(scene, "ViewerNotices", 100), 15.0f, 40.0f, 104.0f);
+    auto* controls = addSimulationNodes(scene, options != nullptr && options->track);
+    // The keys of the tracking simulation and the sky's problems (a bad site, a lost gpsd fix, a satellite
+    // that cannot be aimed at) say what happened on screen, under the product view's header.
+    Toast* toast = Toast::create(*createViewerOverlay(scene, "ViewerNotices", 100), 15.0f, 40.0f, 104.0f);
+    if (controls != nullptr) {
         controls->OnNotice.add(toast, &Toast::Show);
     }
+    if (auto* sky = scene.findFirst<SkyPlacement>()) {
+        sky->OnNotice.add(toast, &Toast::Show);
+    }
+    // The site, the look angles and the pointing chart, under the product view's header.
+    SkyOverlay* skyOverlay = SkyOverlay::create(*createViewerOverlay(scene, "SkyInfo", 20), 110.0f);
+    skyOverlay->viewShown = [] {
+        const UIManager* hub = UIManager::Instance;
+        return hub != nullptr && hub->currentScreen != nullptr &&
+               hub->currentScreen->node().name == "ProductView";
+    };
 }
 
 } // namespace app

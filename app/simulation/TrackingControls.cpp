@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace app {
@@ -107,8 +108,11 @@ void TrackingControls::chooseSatellite(engine::Node& model) {
     if (auto* bands = model.getComponentInChildren<SatelliteFrequencyBand>(true)) {
         targets->SetSatelliteTargets(bands->bands);
         if (!targets->availableSatelliteTargets.empty()) {
-            targets->SetSatelliteAsTarget(targets->availableSatelliteTargets.front());
-            bands->SetTipPSColor(0);
+            // From a real site, the first band satellite that can be seen and reached.
+            const int first = std::max(0, targets->firstChoosable());
+            targets->SetSatelliteAsTarget(
+                targets->availableSatelliteTargets[static_cast<std::size_t>(first)]);
+            bands->SetTipPSColor(first);
         }
     } else {
         targets->ClearSatelliteTargets();

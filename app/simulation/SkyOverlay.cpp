@@ -5,6 +5,7 @@
 #include "app/simulation/PointingPlot.h"
 #include "app/simulation/SitePickerList.h"
 #include "app/simulation/SkyInfoCard.h"
+#include "app/viewer/InputManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
@@ -53,6 +54,9 @@ void SkyOverlay::togglePlot() {
 void SkyOverlay::update() {
     const bool shown = AimControl::Instance != nullptr && (!viewShown || viewShown());
     if (shown && engine::Input::getKeyDown(engine::Key::P)) {
+        if (auto* input = InputManager::Instance()) {
+            input->NoteUserInput();
+        }
         togglePlot();
     }
     if (content != nullptr && content->activeSelf() != shown) {

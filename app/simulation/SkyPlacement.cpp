@@ -9,6 +9,7 @@
 #include "app/simulation/SatelliteChoice.h"
 #include "app/simulation/SatelliteTarget.h"
 #include "app/simulation/SkyDirection.h"
+#include "app/viewer/InputManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -46,6 +47,10 @@ void SkyPlacement::addScriptCommands() {
                 text += (text.empty() ? "" : " ") + word;
             }
             SiteSource& s = sky->sites();
+            // What the user does: the view does not go idle under it.
+            if (auto* input = InputManager::Instance()) {
+                input->NoteUserInput();
+            }
             if (text == "clear") {
                 s.clear(SiteOrigin::Picked);
             } else if (text.find(',') != std::string::npos ? !s.setFromText(SiteOrigin::Picked, text)

@@ -9,6 +9,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
+#include <cctype>
 #include <fmt/format.h>
 
 namespace app {
@@ -109,25 +110,35 @@ void SkyInfoCard::refresh() {
     set(siteLine, "Site " + sites.site().describe());
     set(sourceLine, "from: " + sites.sourceText());
     const auto aimed = placement->aimed();
+    std::string why;
     if (!aimed) {
         set(satelliteLine, "No satellite aimed at");
         set(lookLine, "");
-    } else if (aimed->visibility == SatelliteVisibility::Visible) {
-        set(satelliteLine, aimed->name);
-        set(lookLine, aimed->look.describe());
     } else {
-        set(satelliteLine, fmt::format("{}: {}", aimed->name, AntennaLimits::describe(aimed->visibility)));
+        const bool visible = aimed->visibility == SatelliteVisibility::Visible;
+        const bool reachable = aimed->visibility != SatelliteVisibility::NotReachable;
+        set(satelliteLine, visible
+                               ? aimed->name
+                               : fmt::format("{}: not {}", aimed->name, reachable ? "visible" : "reachable"));
         set(lookLine, aimed->look.describe());
+        if (!visible) {
+            why = AntennaLimits::describe(aimed->visibility);
+            if (aimed->visibility == SatelliteVisibility::BelowMinimumElevation) {
+                why += fmt::format(" of {:g}°", placement->limits.minimumElevation);
+            }
+            why += " · ";
+        }
     }
-    // A site's problem stands out; otherwise the card says how to change the site.
+    // A site's problem stands out; otherwise the card says why a satellite cannot be aimed at, the heading
+    // the placement assumes and how to change the site.
     const std::string& message = sites.message();
     if (noteLine != nullptr) {
         noteLine->color = message.empty() ? MUTED : WARNING;
     }
-    set(noteLine, !message.empty() ? message
-                  : picker != nullptr
-                      ? fmt::format("Ship heading {:.0f}° · tap to pick a place", SkyPlacement::shipHeading())
-                      : fmt::format("Ship heading {:.0f}°", SkyPlacement::shipHeading()));
+    const std::string heading = fmt::format("ship heading {:.0f}°", SkyPlacement::shipHeading());
+    std::string note = why + heading + (picker != nullptr ? " · tap to pick a place" : "");
+    note[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(note[0])));
+    set(noteLine, !message.empty() ? message : note);
 }
 
 } // namespace app

@@ -22,6 +22,8 @@ constexpr float WIDTH = 320.0f;
 constexpr float LEFT = 16.0f;
 constexpr float GAP = 10.0f;
 constexpr float PLOT_HEIGHT = 190.0f;
+// Above the product view's gesture hint.
+constexpr float BOTTOM = 56.0f;
 
 } // namespace
 
@@ -29,6 +31,7 @@ SkyOverlay* SkyOverlay::create(Node& parent, float top) {
     Node* n = Node::create("Sky", &parent);
     n->addComponent<engine::ui::RectTransform>()->stretch();
     auto* overlay = n->addComponent<SkyOverlay>();
+    overlay->mTop = top;
     overlay->feed = n->addComponent<PointingFeed>();
     Node* content = Node::create("Content", n);
     content->addComponent<engine::ui::RectTransform>()->stretch();
@@ -51,7 +54,33 @@ void SkyOverlay::togglePlot() {
     engine::Log::info(plotShown ? "Pointing chart shown" : "Pointing chart hidden");
 }
 
+void SkyOverlay::placePlot() {
+    const auto* area = node().getComponent<engine::ui::RectTransform>();
+    if (plot == nullptr || card == nullptr || area == nullptr) {
+        return;
+    }
+    const engine::Vec2 size = area->size();
+    const int layout = size.y > 1.2f * size.x ? 1 : 0;
+    if (layout == mLayout) {
+        return;
+    }
+    mLayout = layout;
+    auto* rt = plot->node().getComponent<engine::ui::RectTransform>();
+    if (layout == 1) {
+        rt->setAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+        rt->setPivot({0.0f, 0.0f});
+        rt->setAnchoredPosition({LEFT, BOTTOM});
+    } else {
+        const float below =
+            mTop + card->node().getComponent<engine::ui::RectTransform>()->sizeDelta().y + GAP;
+        rt->setAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+        rt->setPivot({0.0f, 1.0f});
+        rt->setAnchoredPosition({LEFT, -below});
+    }
+}
+
 void SkyOverlay::update() {
+    placePlot();
     const bool shown = AimControl::Instance != nullptr && (!viewShown || viewShown());
     if (shown && engine::Input::getKeyDown(engine::Key::P)) {
         if (auto* input = InputManager::Instance()) {

@@ -16,7 +16,8 @@ class SitePickerList;
 class SkyInfoCard;
 
 // The sky's pieces over the 3D view while a tracking antenna is shown: the site and look-angle card with
-// its site picker, and the live pointing chart, which the P key shows and hides (hidden at first).
+// its site picker, and the live pointing chart, which the P key shows and hides (hidden at first). On a
+// screen held upright the chart sits at the bottom, so that the card and the chart leave the model in view.
 class SkyOverlay : public engine::Behaviour<SkyOverlay> {
 public:
     SkyInfoCard* card = nullptr;
@@ -37,6 +38,11 @@ public:
 
 private:
     void update() override;
+    // Under the card on a wide screen; at the bottom on a screen held upright, clear of the model.
+    void placePlot();
+
+    float mTop = 0.0f;
+    int mLayout = -1;
 };
 
 } // namespace app

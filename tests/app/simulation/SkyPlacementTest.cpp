@@ -232,8 +232,9 @@ TEST_F(SkyPlacementTest, ASatelliteThatCannotBeSeenIsNeitherChosenNorChased) {
         ASSERT_EQ(notices.size(), 1U);
         EXPECT_NE(notices.front().find("tracking stops"), std::string::npos) << notices.front();
     }
-    EXPECT_NE(overlay->card->satelliteLine->text.find("below the horizon"), std::string::npos)
-        << overlay->card->satelliteLine->text;
+    EXPECT_EQ(overlay->card->satelliteLine->text, "DemoSat 15.5W: not visible");
+    EXPECT_EQ(overlay->card->noteLine->text.rfind("Below the horizon · ship heading 180°", 0), 0U)
+        << overlay->card->noteLine->text;
 
     // Back home in the North Sea the Ku satellite is up and taken.
     ASSERT_TRUE(sites->pick("North Sea"));

@@ -5,6 +5,7 @@
 #include "app/simulation/PointingPlot.h"
 #include "app/simulation/SitePickerList.h"
 #include "app/simulation/SkyInfoCard.h"
+#include "app/simulation/SkyPlacement.h"
 #include "app/viewer/InputManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -90,6 +91,15 @@ void SkyOverlay::update() {
     }
     if (content != nullptr && content->activeSelf() != shown) {
         content->setActive(shown);
+    }
+    // Without a site the view stays as it always was, until the chart is asked for.
+    const SkyPlacement* sky = SkyPlacement::Instance;
+    const bool cardShown = plotShown || (sky != nullptr && sky->sites().given());
+    if (card != nullptr && card->node().activeSelf() != cardShown) {
+        card->node().setActive(cardShown);
+        if (!cardShown && picker != nullptr) {
+            picker->open(false);
+        }
     }
     if (plot != nullptr) {
         if (plot->node().activeSelf() != plotShown) {

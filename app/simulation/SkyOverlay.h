@@ -16,8 +16,9 @@ class SitePickerList;
 class SkyInfoCard;
 
 // The sky's pieces over the 3D view while a tracking antenna is shown: the site and look-angle card with
-// its site picker, and the live pointing chart, which the P key shows and hides (hidden at first). On a
-// screen held upright the chart sits at the bottom, so that the card and the chart leave the model in view.
+// its site picker (when a site is given, or with the chart), and the live pointing chart, which the P key
+// shows and hides (hidden at first). On a screen held upright the chart sits at the bottom, so that the
+// card and the chart leave the model in view.
 class SkyOverlay : public engine::Behaviour<SkyOverlay> {
 public:
     SkyInfoCard* card = nullptr;

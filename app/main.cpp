@@ -110,14 +110,12 @@ int main(int argc, char** argv) {
         fmt::print("{}", app::LocalCatalogue::listing(products));
         return 0;
     }
-    // A product the stored catalogue does not know is a mistake to report, not a blank screen to show.
-    // Before the first sync nothing is known yet: the view checks again once the catalogue has loaded.
-    if (!opt.viewSku.empty() && !products.empty()) {
+    // A product the stored catalogue does not know is a mistake to report, not a blank screen to show; but
+    // the stored catalogue may be older than the feed, or cut short by an interrupted sync, so the view
+    // decides once the catalogue has loaded (and synced, when online). A known SKU is spelt as stored.
+    if (!opt.viewSku.empty()) {
         if (auto sku = app::LocalCatalogue::match(products, opt.viewSku)) {
             opt.viewSku = *sku;
-        } else {
-            fmt::print(stderr, "{}\n", app::LocalCatalogue::unknownProduct(products, opt.viewSku));
-            return 2;
         }
     }
 

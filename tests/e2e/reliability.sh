@@ -103,7 +103,7 @@ for pause in "${PAUSES[@]}"; do
         kill -9 $victim 2>/dev/null || true
         wait $victim 2>/dev/null || true
         # The relaunch offline must end well and leave the files consistent.
-        run "after-kill-$i" offline.json device --frames 120
+        run "after-kill-$i" offline.json device --frames 400
         check_device "after a kill ${pause}s into the $kind" device
     done
 done

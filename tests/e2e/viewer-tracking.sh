@@ -24,7 +24,7 @@ check() { python3 "$HERE/viewer_frame_check.py" "$@" || fail "pixel check: $*"; 
 "$SHOWCASE" --list --data-dir device >list.txt 2>&1 || fail "--list exited with $?"
 grep -q "^ST150KA  *SeaTrack 150 Ka$" list.txt || { cat list.txt; fail "--list does not show ST150KA"; }
 status=0
-"$SHOWCASE" --headless --settings online.json --data-dir device --view NOPE --frames 60 >unknown.log 2>&1 \
+"$SHOWCASE" --headless --settings online.json --data-dir device --view NOPE --frames 900 >unknown.log 2>&1 \
     || status=$?
 [ $status -eq 2 ] || { cat unknown.log; fail "an unknown SKU exited with $status, not 2"; }
 grep -q "Unknown product 'NOPE'; known: .*ST150KA" unknown.log || { cat unknown.log; fail "no unknown-product message"; }

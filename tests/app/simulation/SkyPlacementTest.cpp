@@ -56,6 +56,19 @@ protected:
         overlay = app::SkyOverlay::create(*canvas, 110.0f);
     }
 
+    // An antenna of the scene with the Ku and Ka band satellites available, seen from a place.
+    simtest::AntennaRig kuKaAntennaAt(const char* place) {
+        build();
+        simtest::AntennaOptions options;
+        options.ownTarget = false;
+        simtest::AntennaRig antenna(*scene, options);
+        app.runFrame();
+        EXPECT_TRUE(sites->pick(place));
+        app.runFrames(2);
+        app::SatelliteTarget::Instance()->SetSatelliteTargets({false, false, false, false, true, true});
+        return antenna;
+    }
+
     // Every satellite node where it can be drawn: finite, at the sky's distance.
     void expectFinitePlaces() const {
         std::vector<Node*> nodes = app::SatelliteTarget::Instance()->satelliteTargets;
@@ -208,15 +221,8 @@ TEST_F(SkyPlacementTest, SatellitesStandAlongThePublishedLookAnglesRelativeToThe
 // From Tokyo Bay none of the scene's satellites is up: a band satellite below the horizon is not taken,
 // and tracking the default target stops instead of chasing it, saying why, each time it is asked.
 TEST_F(SkyPlacementTest, ASatelliteThatCannotBeSeenIsNeitherChosenNorChased) {
-    build();
-    simtest::AntennaOptions options;
-    options.ownTarget = false;
-    simtest::AntennaRig antenna(*scene, options);
-    app.runFrame();
-    ASSERT_TRUE(sites->pick("Tokyo Bay"));
-    app.runFrames(2);
+    simtest::AntennaRig antenna = kuKaAntennaAt("Tokyo Bay");
     app::SatelliteTarget* targets = app::SatelliteTarget::Instance();
-    targets->SetSatelliteTargets({false, false, false, false, true, true});
     EXPECT_EQ(targets->firstChoosable(), -1);
     targets->SetSatelliteAsTarget(targets->availableSatelliteTargets[1]);
     EXPECT_EQ(targets->aimedAt, app::SatelliteTarget::Target) << "the Ka satellite is below the horizon";
@@ -247,15 +253,8 @@ TEST_F(SkyPlacementTest, ASatelliteThatCannotBeSeenIsNeitherChosenNorChased) {
 // While the antenna tracks, the feed records the beam's error as the rig measures it, the band's beamwidth
 // goes to the chart, and the chart says the share of the time inside the half-power edge.
 TEST_F(SkyPlacementTest, TheFeedRecordsTheBeamErrorAndTheChartItsShareInTheBeam) {
-    build();
-    simtest::AntennaOptions options;
-    options.ownTarget = false;
-    simtest::AntennaRig antenna(*scene, options);
-    app.runFrame();
-    ASSERT_TRUE(sites->pick("North Sea"));
-    app.runFrames(2);
+    simtest::AntennaRig antenna = kuKaAntennaAt("North Sea");
     app::SatelliteTarget* targets = app::SatelliteTarget::Instance();
-    targets->SetSatelliteTargets({false, false, false, false, true, true});
     targets->SetSatelliteAsTarget(targets->availableSatelliteTargets[1]);
     antenna.satellite = targets->availableSatelliteTargets[1];
     antenna.aim->SetActive(true);

@@ -1,8 +1,10 @@
 #include "app/simulation/SkyPlacement.h"
 
 #include "AntennaRig.h"
+#include "FakeGpsd.h"
 #include "app/simulation/AimControl.h"
 #include "app/simulation/BeamWidth.h"
+#include "app/simulation/GpsdSource.h"
 #include "app/simulation/LookAngleCalculator.h"
 #include "app/simulation/NorthFinder.h"
 #include "app/simulation/PointingFeed.h"
@@ -22,8 +24,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 using app::SiteOrigin;
@@ -274,6 +278,40 @@ TEST_F(SkyPlacementTest, TheFeedRecordsTheBeamErrorAndTheChartItsShareInTheBeam)
     EXPECT_NEAR(overlay->plot->halfPowerBeamwidth, feed->halfPowerBeamwidth, 1e-6f);
     const std::string look = overlay->card->lookLine->text;
     EXPECT_EQ(look, app::LookAngleCalculator({56.0, 3.0, 0.0}).look(19.0).describe());
+}
+
+// A gpsd fix is the site while it lasts (over the settings' one); losing it falls back and says so.
+TEST_F(SkyPlacementTest, AGpsdFixIsTheSiteWhileItLastsAndItsLossIsSaid) {
+    simtest::FakeGpsd daemon;
+    ASSERT_FALSE(daemon.port().empty());
+    sites->setFromText(SiteOrigin::Settings, "10,20");
+    build();
+    app::GpsdSource::Options options;
+    options.host = "127.0.0.1";
+    options.port = daemon.port();
+    placement->gpsd = std::make_shared<app::GpsdSource>(options);
+    // Loopback data arrives at once; the real-time bound only ends a broken run.
+    auto until = [&](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition() && std::chrono::steady_clock::now() < deadline) {
+            app.runFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
+    };
+    app.runFrame();
+    ASSERT_TRUE(daemon.accept());
+    ASSERT_TRUE(daemon.send(simtest::tpv(3, 56.0, 3.0, 0.0)));
+    ASSERT_TRUE(until([&] { return sites->origin() == SiteOrigin::Gpsd; }));
+    EXPECT_EQ(sites->text(), "56.00° N, 3.00° E · gpsd fix");
+    app.runFrames(2);
+    EXPECT_EQ(app::NorthFinder::Instance->SateliteIndex(), 1) << "7 E stands highest over the North Sea";
+    EXPECT_TRUE(notices.empty());
+
+    ASSERT_TRUE(daemon.send(simtest::tpv(1, 0.0, 0.0, 0.0)));
+    ASSERT_TRUE(until([&] { return sites->origin() == SiteOrigin::Settings; }));
+    ASSERT_EQ(notices.size(), 1U);
+    EXPECT_EQ(notices.front(), "gpsd: no fix; the site is 10.00° N, 20.00° E · settings");
 }
 
 // The script's site steps: a place by name, a site by its numbers, back to the start's site, and the

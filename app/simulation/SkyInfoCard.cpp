@@ -46,6 +46,17 @@ ui::Text* line(Node& parent, const char* name, float top, float height, float si
     return t;
 }
 
+// A site's message without its reminder of the format, which the card has no room for: what was wrong and
+// which site holds instead.
+std::string brief(const std::string& message) {
+    const std::size_t reminder = message.find("; expected");
+    if (reminder == std::string::npos) {
+        return message;
+    }
+    const std::size_t last = message.rfind("; ");
+    return message.substr(0, reminder) + (last > reminder ? message.substr(last) : std::string());
+}
+
 void set(ui::Text* t, const std::string& text) {
     if (t != nullptr && t->text != text) {
         t->text = text;
@@ -138,7 +149,7 @@ void SkyInfoCard::refresh() {
     const std::string heading = fmt::format("ship heading {:.0f}°", SkyPlacement::shipHeading());
     std::string note = why + heading + (picker != nullptr ? " · tap to pick a place" : "");
     note[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(note[0])));
-    set(noteLine, !message.empty() ? message : note);
+    set(noteLine, !message.empty() ? brief(message) : note);
 }
 
 } // namespace app

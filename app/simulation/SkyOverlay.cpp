@@ -92,9 +92,11 @@ void SkyOverlay::update() {
     if (content != nullptr && content->activeSelf() != shown) {
         content->setActive(shown);
     }
-    // Without a site the view stays as it always was, until the chart is asked for.
+    // Without a site the view stays as it always was, until the chart is asked for; a site that could not
+    // be read is said there.
     const SkyPlacement* sky = SkyPlacement::Instance;
-    const bool cardShown = plotShown || (sky != nullptr && sky->sites().given());
+    const bool cardShown =
+        plotShown || (sky != nullptr && (sky->sites().given() || !sky->sites().message().empty()));
     if (card != nullptr && card->node().activeSelf() != cardShown) {
         card->node().setActive(cardShown);
         if (!cardShown && picker != nullptr) {

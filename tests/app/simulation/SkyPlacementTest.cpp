@@ -147,7 +147,9 @@ TEST_F(SkyPlacementTest, StartSitesFeedTheSourceAndBadOnesAreSaidWithTheDefaultS
             EXPECT_NE(sites->message().find(c.message), std::string::npos) << sites->message();
             ASSERT_EQ(notices.size(), 1U);
             EXPECT_EQ(notices.front(), sites->message());
-            EXPECT_EQ(overlay->card->noteLine->text, sites->message());
+            const std::string& note = overlay->card->noteLine->text;
+            EXPECT_NE(note.find(c.message), std::string::npos) << note;
+            EXPECT_EQ(note.find("expected LAT,LON"), std::string::npos) << note;
         }
         const auto aimed = placement->aimed();
         if (aimed) {

@@ -181,6 +181,11 @@ void SkyPlacement::refresh() {
         }
     }
     if (!site) {
+        // The scene's own places, untouched until a site has moved them.
+        if (!mPlaced) {
+            return;
+        }
+        mPlaced = false;
         for (std::size_t i = 0; targets != nullptr && i < targets->satelliteTargets.size(); ++i) {
             if (engine::Node* band = targets->satelliteTargets[i];
                 band != nullptr && i < mBuiltBands.size()) {
@@ -193,6 +198,7 @@ void SkyPlacement::refresh() {
         keepAimOnPlacedNodes();
         return;
     }
+    mPlaced = true;
     const LookAngleCalculator sky(*site);
     auto place = [&](engine::Node* node, float longitude) {
         if (node == nullptr) {

@@ -100,6 +100,7 @@ private:
     std::vector<engine::Vec3> mBuiltBands;
     engine::Vec3 mBuiltTarget{0.0f};
     bool mBuiltKept = false;
+    bool mPlaced = false;
     std::uint64_t mSiteRevision = ~std::uint64_t{0};
     double mHeading = 0.0;
     std::uint64_t mRevision = 0;

@@ -133,6 +133,7 @@ void DataHandler::SaveModelData(const ModelInfo& modelInfo) {
     if (!written) {
         Log::warning("Model record not written: " + written.error());
     } else if (mBatch) {
+        mBatchChanged = true;
         mBatch->lastLoaded.reset();
         if (!mBatch->has(fileName)) {
             mBatch->written.insert(fileName);
@@ -146,6 +147,7 @@ bool DataHandler::RecordBatch::has(const std::string& fileName) const {
 
 void DataHandler::beginRecordBatch() {
     mBatch.emplace();
+    mBatchChanged = false;
     mBatch->folder = folder(modelDataFolder).native();
     mBatch->files = fs::listFileNames(mBatch->folder, "*.dat");
 }
@@ -153,6 +155,9 @@ void DataHandler::beginRecordBatch() {
 void DataHandler::endRecordBatch() {
     if (mBatch) {
         mBatch.reset();
+        if (!mBatchChanged) {
+            return;
+        }
         if (auto synced = fs::syncFileSystem(folder(modelDataFolder)); !synced) {
             Log::warning(synced.error());
         }
@@ -217,6 +222,9 @@ void DataHandler::DeleteRecordsExcept(const std::unordered_set<std::string>& sku
         if (skus.count(name) == 0) {
             Log::warning("Model (sku): " + name + " no longer exist on server. Local data deleted");
             (void)fs::deleteFile(folder(modelDataFolder) / fileName);
+            if (mBatch) {
+                mBatchChanged = true;
+            }
         }
     }
 }

@@ -116,6 +116,8 @@ private:
 
     engine::ScopedConnection mArchiveLoaded;
     std::optional<RecordBatch> mBatch;
+    // Whether the batch wrote or deleted a file: a sync that changed nothing has nothing to make durable.
+    bool mBatchChanged = false;
 };
 
 } // namespace app

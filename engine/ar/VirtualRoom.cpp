@@ -52,10 +52,10 @@ VirtualRoom::VirtualRoom() {
 
     const Color tableWood{0.47f, 0.32f, 0.20f, 1.0f};
     add({TABLE.x, TABLE_HEIGHT - 0.04f, TABLE.y}, {TABLE.z, TABLE_HEIGHT, TABLE.w}, Kind::Wood, tableWood);
-    for (const auto [x, z] : {std::pair{TABLE.x + 0.04f, TABLE.y + 0.04f},
-                              {TABLE.z - 0.09f, TABLE.y + 0.04f},
-                              {TABLE.x + 0.04f, TABLE.w - 0.09f},
-                              {TABLE.z - 0.09f, TABLE.w - 0.09f}}) {
+    for (const auto& [x, z] : {std::pair{TABLE.x + 0.04f, TABLE.y + 0.04f},
+                               {TABLE.z - 0.09f, TABLE.y + 0.04f},
+                               {TABLE.x + 0.04f, TABLE.w - 0.09f},
+                               {TABLE.z - 0.09f, TABLE.w - 0.09f}}) {
         add({x, 0.0f, z}, {x + 0.05f, TABLE_HEIGHT - 0.04f, z + 0.05f}, Kind::Wood, tableWood);
     }
     add({SIDEBOARD.x, 0.06f, SIDEBOARD.y}, {SIDEBOARD.z, 0.82f, SIDEBOARD.w}, Kind::Paint,

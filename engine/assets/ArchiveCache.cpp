@@ -144,9 +144,7 @@ ArchiveCache::~ArchiveCache() {
     for (auto& load : mLoads) {
         load->mShared->cancelled = true;
     }
-    for (auto& worker : mWorkers) {
-        worker.wait();
-    }
+    waitForWork();
     if (mApp != nullptr) {
         mApp->removeSystem(mSystem);
     }
@@ -449,6 +447,12 @@ std::shared_ptr<ArchiveLoad> ArchiveCache::load(std::string address, int version
         }));
     });
     return load;
+}
+
+void ArchiveCache::waitForWork() {
+    for (auto& worker : mWorkers) {
+        worker.wait();
+    }
 }
 
 void ArchiveCache::poll() {

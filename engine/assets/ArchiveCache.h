@@ -91,6 +91,9 @@ public:
     // Moves finished background work to the main thread's view. Called once per frame (platform-callback
     // step) by an application's cache; tests without a loop call it themselves.
     void poll();
+    // Blocks until the background work started so far has ended, so that the next poll shows its outcome:
+    // a caller that must not guess how long a load takes (tests, the destructor) waits here.
+    void waitForWork();
 
     // The client remote addresses are fetched with (an application's cache: the application's).
     void setHttpClient(HttpClient* client) { mHttp = client; }

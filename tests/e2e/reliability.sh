@@ -102,12 +102,15 @@ for pause in "${PAUSES[@]}"; do
         sleep "$pause"
         kill -9 $victim 2>/dev/null || true
         wait $victim 2>/dev/null || true
-        # The relaunch offline must end well and leave the files consistent.
-        run "after-kill-$i" offline.json device --frames 400
+        # The relaunch offline must end well and leave the files consistent. It runs past the splash (two
+        # seconds of its simulated clock), after which the launch removes what the killed run left.
+        run "after-kill-$i" offline.json device --frames 300
         check_device "after a kill ${pause}s into the $kind" device
     done
 done
-# Online again, the device recovers completely: the archive loads.
+# Online again, the device recovers completely: a sync brings back the records a killed clean sync had
+# deleted (--view checks its SKU against the stored records before anything runs), and the archive loads.
+run resynced online.json device --frames 600
 run recovered online.json device --view "$SKU" --frames 900
 grep -q "Archive loaded: " recovered.log || { tail -20 recovered.log; fail "after the kills: no archive loaded"; }
 check_device recovered device

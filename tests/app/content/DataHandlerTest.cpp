@@ -8,12 +8,10 @@
 #include "tests/app/startup/StartupFixture.h"
 #include "tests/engine/assets/GlbBuilder.h"
 
-#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <thread>
 
 using namespace app;
 
@@ -191,13 +189,12 @@ TEST_F(DataHandlerTest, AnArchiveLoadRecordsItsSizeAndReloadsOnce) {
     const std::string bytes = test::archiveBytes("One");
     writeFile("One.glb", bytes);
     auto stored = application.archiveCache().load((dataDir / "One.glb").string(), 1);
-    // Archives open on a worker thread, which on a loaded machine (or while the start-up's own work keeps
-    // the workers busy) takes longer than any fixed number of frames: the waits have a deadline instead.
+    // Archives open on a worker thread: each frame waits for the work begun so far, so that what the test
+    // sees depends on the frames run, never on how fast the machine is.
     auto waitFor = [this](const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!condition() && std::chrono::steady_clock::now() < deadline) {
+        for (int frame = 0; frame < 50 && !condition(); ++frame) {
+            application.archiveCache().waitForWork();
             application.runFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return condition();
     };

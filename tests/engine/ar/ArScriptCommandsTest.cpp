@@ -25,7 +25,7 @@ protected:
         if (!script.ok()) {
             return -1;
         }
-        runner = std::make_unique<ScriptRunner>(std::move(*script), ScriptRunner::Options{false, {}});
+        runner = std::make_unique<ScriptRunner>(std::move(*script), ScriptRunner::Options{false, {}, {}});
         runner->start(app);
         runUntil([&] { return runner->finished(); }, 600);
         return runner->exitCode();

@@ -11,6 +11,8 @@ PACKAGES=(
     # networking, parsing, images, text, model archives
     libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev libpng-dev libjpeg62-turbo-dev
     libfreetype-dev fonts-dejavu-core libtinygltf-dev
+    # the product search's Unicode folding
+    libicu-dev
     # credentials and web views
     libsecret-1-dev gnome-keyring dbus-daemon libwebkit2gtk-4.1-dev
     # look angles on the WGS84 ellipsoid, the ship's position from gpsd

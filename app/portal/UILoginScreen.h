@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screens/UIScreen.h"
+#include "app/shared/UIScreen.h"
 #include "app/shared/LoginObject.h"
 #include "engine/ui/UIBehaviour.h"
 

@@ -50,6 +50,7 @@ constexpr float RADIUS = 4.0f;
 constexpr float TILT = 78.0f;        // degrees about x; 90 would lay the ring flat, edge-on to the camera
 constexpr Vec2 CARD{320.0f, 400.0f}; // canvas units; 3.2 x 4 world units at the front
 constexpr float PICTURE = 288.0f;
+constexpr float FOOTER = 96.0f; // the welcome screen's
 
 // Half the height the camera shows: enough for the ring's width, and for a card and its neighbours' edges
 // on a narrow screen.
@@ -135,19 +136,12 @@ CarouselElement* element(const UiKit& kit, Node* wheel, int index, engine::Camer
     return e;
 }
 
-void wheel(MainScreens& s, Node* root, engine::Camera* cam, float size) {
-    // The hero's middle, from canvas units to the camera's world units.
-    float unitsPerCanvasUnit = 2.0f * size / s.kit.canvasSize.y;
-    // Tilted back, the ring's front stands lower than its middle: lift it so that the ring looks centred.
-    float y = (s.heroCentre.y - s.kit.canvasSize.y * 0.5f) * unitsPerCanvasUnit +
-              RADIUS * std::cos(TILT * engine::math::DEG2RAD) * 0.5f;
+void wheel(MainScreens& s, Node* root, engine::Camera* cam) {
     Node* stand = Node::create("Wheel", root);
-    stand->transform.setLocalPosition({STAGE_X, y, WHEEL_DEPTH});
     stand->transform.setLocalEulerAngles({TILT, 0, 0});
     // The wheel moves aside with the welcome screen when the side menu pushes it.
     auto* follow = stand->addComponent<ForceCarouselFollow>();
     follow->transformToFollow = s.welcome->getComponent<ui::RectTransform>();
-    follow->offsetScale = unitsPerCanvasUnit;
     follow->baseX = STAGE_X;
 
     Node* wheelNode = Node::create("Picker", stand);
@@ -156,8 +150,6 @@ void wheel(MainScreens& s, Node* root, engine::Camera* cam, float size) {
     picker->rotateSpeed = 12.0f;
     picker->snapSpeed = 6.0f;
     picker->objectSpeed = 10.0f;
-    // A drag across a quarter of the screen turns the wheel by about one element.
-    picker->swipe2Angle = 60.0f / std::max(1.0f, static_cast<float>(engine::Screen::width()) / 4.0f);
     picker->touchRect = s.hero;
     picker->eventCam = cam;
     auto* data = wheelNode->addComponent<CarouselData>();
@@ -171,43 +163,73 @@ void wheel(MainScreens& s, Node* root, engine::Camera* cam, float size) {
     s.carousel = stand;
 }
 
-// What the selected product is stands just under the front card (on tall screens the hero leaves room
-// below it), and never lower than where the welcome screen put it.
-void placeNameUnderTheWheel(MainScreens& s, float size) {
-    float canvasPerUnit = s.kit.canvasSize.y / (2.0f * size);
-    float lift = RADIUS * std::cos(TILT * engine::math::DEG2RAD) * 0.5f;
-    float frontCentre = s.heroCentre.y - lift * canvasPerUnit;
-    float cardBottom = frontCentre - CARD.y * 0.01f * 0.5f * canvasPerUnit;
-    Node* name = s.welcome->node().find("SelectedDescription");
-    Node* hint = s.welcome->node().find("Hint");
-    if (name == nullptr || hint == nullptr) {
-        return;
+// The camera's size for the screen, the wheel in the middle of the welcome screen's hero, and what the
+// selected product is just under the front card (on tall screens the hero leaves room below it), never
+// lower than the footer allows.
+struct Placement {
+    engine::Camera* cam = nullptr;
+    Node* stand = nullptr;
+    CarouselPicker* picker = nullptr;
+    ui::RectTransform* description = nullptr;
+    ui::RectTransform* hint = nullptr;
+
+    void place(const UiKit& k) const {
+        float size = orthographicSize();
+        cam->orthographicSize = size;
+        if (auto* sizes = cam->getComponent<CarouselCameraMobileChange>()) {
+            sizes->mobileSize = size;
+            sizes->tabletSize = size;
+        }
+        // The hero's middle, from canvas units to the camera's world units. Tilted back, the ring's front
+        // stands lower than its middle: lift it so that the ring looks centred.
+        float unitsPerCanvasUnit = 2.0f * size / k.canvasSize.y;
+        Vec2 centre = heroCentre(k);
+        float lift = RADIUS * std::cos(TILT * engine::math::DEG2RAD) * 0.5f;
+        float y = (centre.y - k.canvasSize.y * 0.5f) * unitsPerCanvasUnit + lift;
+        stand->transform.setLocalPosition({STAGE_X, y, WHEEL_DEPTH});
+        stand->getComponent<ForceCarouselFollow>()->offsetScale = unitsPerCanvasUnit;
+        // A drag across a quarter of the screen turns the wheel by about one element.
+        picker->swipe2Angle = 60.0f / std::max(1.0f, static_cast<float>(engine::Screen::width()) / 4.0f);
+
+        if (description == nullptr || hint == nullptr) {
+            return;
+        }
+        float canvasPerUnit = 1.0f / unitsPerCanvasUnit;
+        float frontCentre = centre.y - lift * canvasPerUnit;
+        float cardBottom = frontCentre - CARD.y * 0.01f * 0.5f * canvasPerUnit;
+        float lowest = FOOTER + 32.0f;
+        float nameBottom = std::max(lowest, cardBottom - 16.0f - description->sizeDelta().y);
+        description->setAnchoredPosition({0, nameBottom});
+        hint->setAnchoredPosition({0, nameBottom - 28.0f});
     }
-    auto* nameRect = name->getComponent<ui::RectTransform>();
-    auto* hintRect = hint->getComponent<ui::RectTransform>();
-    float nameBottom = std::max(nameRect->anchoredPosition().y, cardBottom - 16.0f - nameRect->sizeDelta().y);
-    float shift = nameBottom - nameRect->anchoredPosition().y;
-    nameRect->setAnchoredPosition({0, nameBottom});
-    hintRect->setAnchoredPosition({0, hintRect->anchoredPosition().y + shift});
-}
+};
 
 } // namespace
 
 void buildCarousel(engine::Scene& scene, MainScreens& s) {
     Node* root = scene.createRoot("Carousel");
-    float size = orthographicSize();
-    engine::Camera* cam = camera(root, size);
-    wheel(s, root, cam, size);
+    engine::Camera* cam = camera(root, orthographicSize());
+    wheel(s, root, cam);
     s.carouselCamera = cam;
     // The welcome screen's step buttons and the selected name read the wheel.
     Node& screen = s.welcome->node();
-    placeNameUnderTheWheel(s, size);
     for (auto* step : screen.getComponentsInChildren<RotateCarouselPicker>(true)) {
         step->picker = s.picker;
     }
     for (auto* label : screen.getComponentsInChildren<getSelected>(true)) {
         label->picker = s.picker;
     }
+    Placement placement;
+    placement.cam = cam;
+    placement.stand = s.carousel;
+    placement.picker = s.picker;
+    if (Node* n = screen.find("SelectedDescription")) {
+        placement.description = n->getComponent<ui::RectTransform>();
+    }
+    if (Node* n = screen.find("Hint")) {
+        placement.hint = n->getComponent<ui::RectTransform>();
+    }
+    UiKit::onLayout(root, [placement](const UiKit& k) { placement.place(k); });
 }
 
 } // namespace app

@@ -7,14 +7,19 @@
 #include "app/scenes/ScenePortal.h"
 #include "app/scenes/SceneStartup.h"
 #include "app/scenes/SceneViewer.h"
+#include "app/screens/ProductViewShortcuts.h"
 #include "app/screens/UIManager.h"
+#include "app/screens/UIProductViewScreen.h"
+#include "app/shared/DeviceInfo.h"
+#include "app/simulation/SatelliteCanvasGroup.h"
+#include "app/simulation/SatelliteInfoWindow.h"
 #include "app/simulation/SimulationScene.h"
 #include "app/simulation/SkyOverlay.h"
 #include "app/simulation/SkyPlacement.h"
-#include "app/simulation/TrackingControls.h"
 #include "app/viewer/ViewerOverlay.h"
 #include "app/widgets/Toast.h"
 #include "engine/core/Application.h"
+#include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
 namespace app {
@@ -28,13 +33,25 @@ void buildMainScene(engine::Scene& scene) {
     addPortalNodes(scene);
     addViewerNodes(scene);
     const auto* options = scene.application().find<LaunchOptions>();
-    auto* controls = addSimulationNodes(scene, options != nullptr && options->track);
-    // The keys of the tracking simulation and the sky's problems (a bad site, a lost gpsd fix, a satellite
-    // that cannot be aimed at) say what happened on screen, under the product view's header.
-    Toast* toast = Toast::create(*createViewerOverlay(scene, "ViewerNotices", 100), 15.0f, 40.0f, 104.0f);
-    if (controls != nullptr) {
-        controls->OnNotice.add(toast, &Toast::Show);
+    addSimulationNodes(scene);
+    // The product view's satellite card names the satellite in the satellite view: no caption over it.
+    const UIProductViewScreen* view = nullptr;
+    SatelliteCanvasGroup* name = nullptr;
+    for (engine::Node* root : scene.roots()) {
+        view = view != nullptr ? view : root->getComponentInChildren<UIProductViewScreen>(true);
+        name = name != nullptr ? name : root->getComponentInChildren<SatelliteCanvasGroup>(true);
     }
+    if (view != nullptr && view->satInfo != nullptr && name != nullptr) {
+        name->nameShownBy = &view->satInfo->node();
+    }
+    // The panel's keys (desktop) and --track; what a key did is said on screen, under the product view's
+    // header.
+    auto* shortcuts = scene.createRoot("ProductViewShortcuts")->addComponent<ProductViewShortcuts>();
+    shortcuts->trackOnOpen = options != nullptr && options->track;
+    Toast* toast = Toast::create(*createViewerOverlay(scene, "ViewerNotices", 100), 15.0f, 40.0f, 104.0f);
+    shortcuts->OnNotice.add(toast, &Toast::Show);
+    // The sky's problems (a bad site, a lost gpsd fix, a satellite that cannot be aimed at) in the same
+    // toast.
     if (auto* sky = scene.findFirst<SkyPlacement>()) {
         sky->OnNotice.add(toast, &Toast::Show);
     }

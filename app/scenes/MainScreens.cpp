@@ -10,8 +10,9 @@
 #include "app/screens/UISideMenu.h"
 #include "app/screens/UIWelcomeScreen.h"
 #include "app/shared/AnimationCurveManager.h"
-#include "app/shared/RozerUtils.h"
+#include "app/shared/DeviceChange.h"
 #include "app/shared/UILayoutManager.h"
+#include "app/theme/ForcePortraitmodeOnMobile.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -52,10 +53,10 @@ Node* makeCanvas(engine::Scene& scene, UiKit& kit) {
     auto* scaler = canvasNode->addComponent<ui::CanvasScaler>();
     scaler->matchWidthOrHeight = 0.5f;
     auto* layout = canvasNode->addComponent<UILayoutManager>();
-    bool phone = RozerUtils::DeviceDiagonalSizeInInches() <= UILayoutManager::PHONE_DIAGONAL_INCHES;
-    scaler->referenceResolution = phone ? layout->mobileResolution : layout->tabletResolution;
-    Vec2 screen{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
-    kit = UiKit::forCanvas(screen / scaler->scaleFactorFor(screen));
+    // The orientation watcher, and the phone layout's upright screen, beside the decision.
+    canvasNode->addComponent<DeviceChange>();
+    canvasNode->addComponent<ForcePortraitmodeOnMobile>();
+    kit = UiKit::forLayout(layout->layout());
     return canvasNode;
 }
 
@@ -107,6 +108,8 @@ void addScreens(engine::Scene& scene) {
     buildErrorPanel(s);
     buildPopup(s);
     buildCarousel(scene, s);
+    // After the carousel: the dialog keeps its cards from being picked while it is open.
+    buildDeleteContentDialog(s);
     wireHub(s);
     Node* keys = scene.createRoot("DesktopShortcuts");
     keys->addComponent<DesktopShortcuts>();

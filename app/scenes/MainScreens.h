@@ -21,6 +21,7 @@ namespace app {
 class CarouselPicker;
 class ErrorScreen;
 class UIManager;
+class UIProductSelectionController;
 class UIProductViewScreen;
 class UIScreen;
 class UISideMenu;
@@ -44,6 +45,9 @@ struct MainScreens {
     CarouselPicker* picker = nullptr;
 };
 
+// Where the wheel stands on the welcome screen, in canvas units from the bottom left.
+engine::Vec2 heroCentre(const UiKit& kit);
+
 // The six products on the demo catalogue's wheel.
 const std::vector<std::string>& carouselSkus();
 
@@ -55,6 +59,9 @@ void buildProductViewScreen(MainScreens& s);
 void buildWebViewScreen(MainScreens& s);
 void buildSideMenu(MainScreens& s);
 void buildProductModal(MainScreens& s);
+void buildDeleteContentDialog(MainScreens& s);
+// The product view's name strip along the bottom of parent, for the product view to place.
+UIProductSelectionController* buildProductStrip(const UiKit& kit, engine::Node* parent);
 void buildLoginScreen(MainScreens& s);
 // After the welcome screen and the side menu: their logos give way to a partner's.
 void addPartnerLogos(MainScreens& s);

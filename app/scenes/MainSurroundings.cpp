@@ -3,9 +3,12 @@
 #include "app/screens/UIManager.h"
 #include "app/screens/UIProductViewScreen.h"
 #include "app/screens/UISideMenu.h"
+#include "app/shared/AnimationCurveManager.h"
 #include "app/shared/UILayoutManager.h"
 #include "app/widgets/SlidePanel.h"
+#include "app/widgets/SnapSlider.h"
 #include "engine/core/Application.h"
+#include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
@@ -18,10 +21,21 @@ void MainSurroundings::awake() {
     app().publish<ViewerSurroundings>(*this, engine::Wins::Last);
 }
 
+float MainSurroundings::panelShare() {
+    const SlidePanel* panel = SlidePanel::Instance;
+    const auto* rt = panel != nullptr ? panel->getComponent<engine::ui::RectTransform>() : nullptr;
+    const float canvas = panel != nullptr ? UIScreen::rootCanvasWidth(panel->node()) : 0.0f;
+    return rt != nullptr && canvas > 0.0f ? rt->size().x / canvas : 0.0f;
+}
+
 bool MainSurroundings::viewerCovered() const {
     const SlidePanel* panel = SlidePanel::Instance;
     const UISideMenu* menu = UISideMenu::Instance;
-    return (panel != nullptr && panel->IsOut()) || (menu != nullptr && menu->isOpen) || !productScreenShown();
+    // A panel of unknown width is taken to cover the viewer.
+    const float share = panelShare();
+    const bool docked = share > 0.0f && share < DOCKED_SHARE;
+    const bool panelCovers = panel != nullptr && panel->IsOut() && !docked;
+    return panelCovers || (menu != nullptr && menu->isOpen) || !productScreenShown();
 }
 
 bool MainSurroundings::productScreenShown() const {
@@ -32,6 +46,70 @@ bool MainSurroundings::productScreenShown() const {
 
 bool MainSurroundings::mobileLayout() const {
     return UILayoutManager::phoneLayout();
+}
+
+void MainSurroundings::selectOrbitView() {
+    if (UIProductViewScreen* view = UIProductViewScreen::Instance;
+        view != nullptr && view->arSlider != nullptr) {
+        view->arSlider->setIsOn(true);
+    }
+}
+
+bool MainSurroundings::switchToOrbitView() {
+    UIProductViewScreen* view = UIProductViewScreen::Instance;
+    if (view == nullptr || view->arSlider == nullptr || !view->arSlider->node().activeSelf()) {
+        return false;
+    }
+    view->arSlider->setIsOn(true);
+    return true;
+}
+
+BackgroundColor MainSurroundings::backgroundColor() const {
+    const UIProductViewScreen* view = UIProductViewScreen::Instance;
+    return view != nullptr ? view->currentClr : BackgroundColor::Grey;
+}
+
+engine::Sink<BackgroundColor>* MainSurroundings::backgroundColorChanges() {
+    UIProductViewScreen* view = UIProductViewScreen::Instance;
+    return view != nullptr ? &view->OnColorChanged : nullptr;
+}
+
+void MainSurroundings::componentViewOff() {
+    if (UIProductViewScreen* view = UIProductViewScreen::Instance) {
+        view->ComponentViewOff();
+    }
+}
+
+engine::Sink<bool>* MainSurroundings::screenMinimizing() {
+    UIManager* hub = UIManager::Instance;
+    return hub != nullptr ? &hub->OnMinimizingScreen : nullptr;
+}
+
+float MainSurroundings::minimizedScreenShare() const {
+    const UIManager* hub = UIManager::Instance;
+    return hub != nullptr ? hub->minimizedPositionPercentage() : 0.0f;
+}
+
+float MainSurroundings::screenSlideSeconds() const {
+    const UIManager* hub = UIManager::Instance;
+    return hub != nullptr ? hub->screenMinimizeSpeed : 0.5f;
+}
+
+// The panel slides with the EaseInOut curve; the picture moves with it.
+float MainSurroundings::dockedPanelShare() const {
+    const SlidePanel* panel = SlidePanel::Instance;
+    if (panel == nullptr || !panel->node().activeInHierarchy() || !productScreenShown()) {
+        return 0.0f;
+    }
+    const float share = panelShare();
+    if (share <= 0.0f || share >= DOCKED_SHARE) {
+        return 0.0f;
+    }
+    const AnimationCurveManager* curves = AnimationCurveManager::Instance;
+    const float p = panel->position();
+    const float eased =
+        curves != nullptr ? curves->EaseInOut.evaluate(p) : engine::math::smoothstep(0.0f, 1.0f, p);
+    return share * eased;
 }
 
 engine::Vec4 MainSurroundings::safeArea() const {

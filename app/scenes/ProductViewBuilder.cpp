@@ -1,28 +1,40 @@
 // The product view screen: transparent over the 3D view, with a header (back button, the product's name,
-// the offline note), the loading indicators in the middle, a gesture hint at the bottom, and the working
-// view and the start view, which the product view's control panel fills.
+// its page, the offline note), the loading indicators in the middle, a gesture hint at the bottom, and the
+// working view with the control panel at the right and the cards over the 3D view, and the start view.
+// The product strip and the product list button of browsing go in the header's free middle.
 //
 //   +--------------------------------------------------------------+
-//   | (<-) SeaTrack 125 Ku/Ka                                      |  header, 96
-//   |      [offline]                                               |
+//   | (<-) SeaTrack 125 Ku/Ka (i)                                  |  header, 96
+//   |      [offline]                                         [tab] |
 //   |                                                              |
 //   |                    [ 3D model, behind ]                      |
 //   |                     ( ) Downloading 45 %                     |  indicators, centred
-//   |                                                              |
+//   |  [component / satellite card]                                |
 //   |          Drag to turn - scroll to zoom - right-drag to pan   |  hint, 48
 //   +--------------------------------------------------------------+
+//
+// Sections: the header, the hint, the indicators, the views, the orbit camera's part, buildProductViewScreen.
 
 #include "app/content/UIConnectionHandler.h"
 #include "app/content/UIDownloadStall.h"
 #include "app/content/UILoading.h"
 #include "app/content/UILoadingPercentage.h"
 #include "app/scenes/MainScreens.h"
+#include "app/scenes/ProductViewBuild.h"
+#include "app/screens/UIBasicProductInformation.h"
 #include "app/screens/UIManager.h"
 #include "app/screens/UIProductViewScreen.h"
 #include "app/screens/UIStartView.h"
 #include "app/shared/DeviceInfo.h"
 #include "app/startup/ConnectionChecker.h"
+#include "app/theme/UIBackgroundColorChanger.h"
+#include "app/theme/UIBackgroundColorText.h"
+#include "app/viewer/CameraManager.h"
+#include "app/viewer/MoveCamera.h"
+#include "app/viewer/UIComponentManager.h"
+#include "engine/core/Component.h"
 #include "engine/core/Node.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -53,7 +65,10 @@ Node* offlinePill(const UiKit& kit, Node* parent, Vec2 pos) {
     return &pill->node();
 }
 
-void header(MainScreens& s, Node* chrome, UIConnectionHandler* names) {
+// --- The header
+// ------------------------------------------------------------------------------------------------
+
+void header(MainScreens& s, Node* chrome, UIConnectionHandler* names, UIBasicProductInformation* info) {
     const UiKit& kit = s.kit;
     ui::RectTransform* bar = UiKit::box(chrome, "Header", {0.5f, 1.0f}, {0, 0}, {0, HEADER});
     bar->setAnchors({0, 1}, {1, 1});
@@ -65,21 +80,40 @@ void header(MainScreens& s, Node* chrome, UIConnectionHandler* names) {
         }
     });
     float nameX = kit.margin + look::TOUCH + 16.0f;
+    // The product's page, at the far end of the header.
+    // Shown and hidden with its holder, so that the plate's shadow (a node beside it) goes with it.
+    ui::RectTransform* pageHolder = UiKit::fill(&bar->node(), "ProductPageHolder");
+    ui::Button* page = kit.iconButton(&pageHolder->node(), "ProductPage", look::Icon::Info, {1, 1},
+                                      {-kit.margin, -24}, true);
+    page->OnClick.bind([info] { info->OnViewProductInformation(); });
+    info->productInfoButton = &pageHolder->node();
+    pageHolder->node().setActive(false);
     ui::Text* name = kit.text(&bar->node(), "ProductName", "", TextStyle::Title, {0, 1}, {nameX, -24},
-                              {kit.canvasSize.x - nameX - kit.margin, 48});
+                              {kit.canvasSize.x - nameX - 2.0f * kit.margin - look::TOUCH - 8.0f, 48});
     names->productName = name;
+    info->productNameLabel = name;
+    // The name stays readable on either background.
+    auto* follows = name->node().addComponent<UIBackgroundColorText>();
+    follows->text = name;
     names->productInfoOfflineMode = offlinePill(kit, &bar->node(), {nameX, -76});
     names->productInfoOfflineMode->setActive(false);
 }
+
+// --- The hint
+// --------------------------------------------------------------------------------------------------
 
 void hint(MainScreens& s, Node* chrome) {
     const UiKit& kit = s.kit;
     const char* text = DeviceInfo::TouchMode
                            ? "Drag to turn  \xC2\xB7  pinch to zoom  \xC2\xB7  three fingers to pan"
                            : "Drag to turn  \xC2\xB7  scroll to zoom  \xC2\xB7  right-drag to pan";
-    kit.text(chrome, "Hint", text, TextStyle::Caption, {0.5f, 0}, {0, kit.margin},
-             {kit.canvasSize.x - 32, 24}, ui::TextAnchor::MiddleCenter, look::MUTED);
+    ui::Text* t = kit.text(chrome, "Hint", text, TextStyle::Caption, {0.5f, 0}, {0, kit.margin},
+                           {kit.canvasSize.x - 32, 24}, ui::TextAnchor::MiddleCenter, look::MUTED);
+    t->node().addComponent<UIBackgroundColorText>()->text = t;
 }
+
+// --- The indicators
+// -------------------------------------------------------------------------------------------
 
 // A spinner with its caption on a small card in the middle of the view.
 UILoading* indicator(MainScreens& s, Node* parent, const std::string& name, const std::string& caption,
@@ -124,8 +158,13 @@ void indicators(MainScreens& s, Node* screen, UIProductViewScreen* view) {
     notice->node().setActive(false);
 }
 
-void views(Node* screen, UIProductViewScreen* view) {
+// --- The views
+// ---------------------------------------------------------------------------------------------------
+
+void views(MainScreens& s, Node* screen, UIProductViewScreen* view) {
     view->activeView = &UiKit::fill(screen, "ActiveView")->node();
+    // The panel and the cards fade away with the header while the viewer is idle.
+    s.hub->mainCGs.push_back(view->activeView->addComponent<ui::CanvasGroup>());
     Node* start = &UiKit::fill(screen, "StartView")->node();
     auto* startView = start->addComponent<UIStartView>();
     startView->productView = view;
@@ -135,7 +174,80 @@ void views(Node* screen, UIProductViewScreen* view) {
     start->setActive(false);
 }
 
+// --- The orbit camera's part
+// ----------------------------------------------------------------------------------
+
+// The viewer is built after the screens: once everything is in the scene, the background switch takes the
+// orbit camera's clear colour, and the camera gets its view shift.
+class OrbitCameraWiring : public engine::Behaviour<OrbitCameraWiring> {
+public:
+    UIBackgroundColorChanger* changer = nullptr;
+
+private:
+    // The screens may be built before the viewer: then the wiring waits for the screen's first frame.
+    void awake() override { wire(); }
+    void start() override { wire(); }
+
+    void wire() {
+        CameraManager* cameras = CameraManager::Instance();
+        engine::Camera* orbit = cameras != nullptr ? cameras->orbitCamera : nullptr;
+        if (orbit == nullptr || (changer != nullptr && changer->targetCamera == orbit)) {
+            return;
+        }
+        if (changer != nullptr) {
+            changer->targetCamera = orbit;
+            // The 3D view starts on the white stage.
+            orbit->backgroundColor = changer->whiteColor;
+        }
+        if (orbit->getComponent<MoveCamera>() == nullptr) {
+            orbit->node().addComponent<MoveCamera>();
+        }
+        if (UIComponentManager* labels = UIComponentManager::Instance.findOrLookUp()) {
+            labels->orbitCamera = orbit;
+        }
+    }
+};
+
+// The keyboard's shortcuts of the panel's switches, over the 3D view until ? or F1 is pressed again.
+void shortcutHelp(MainScreens& s, Node* screen) {
+    static constexpr std::pair<const char*, const char*> KEYS[] = {
+        {"T", "Tracking (or the sweep)"},
+        {"V", "Satellite view"},
+        {"R", "Radome (or its top)"},
+        {"M", "Ship motion"},
+        {"1 2 3", "Light, medium, heavy sea"},
+        {"S", "Demonstration sweep"},
+        {"C", "Component isolation"},
+        {"A", "3D view or AR"},
+        {"I", "Idle mode"},
+        {"B", "Dark background"},
+        {"? F1", "These shortcuts"},
+        {"Esc", "Back to the products"},
+    };
+    constexpr float ROW = 28.0f;
+    constexpr float WIDTH = 400.0f;
+    const float height = 72.0f + ROW * static_cast<float>(std::size(KEYS)) + 24.0f;
+    // The card's shadow is a node beside it: both go with the holder.
+    ui::RectTransform* holder = UiKit::fill(screen, "ShortcutHelp");
+    holder->node().addComponent<ui::CanvasGroup>()->blocksRaycasts = false;
+    ui::RectTransform* card = UiKit::card(&holder->node(), "Card", {0.5f, 0.5f}, {0, 0}, {WIDTH, height});
+    s.kit.text(&card->node(), "Title", "Keyboard shortcuts", TextStyle::Heading, {0.5f, 1.0f}, {0, -20},
+               {WIDTH - 48.0f, 32});
+    float y = -68.0f;
+    for (const auto& [key, what] : KEYS) {
+        s.kit.text(&card->node(), key, key, TextStyle::Label, {0.0f, 1.0f}, {24, y}, {80, ROW},
+                   ui::TextAnchor::MiddleLeft, look::SECONDARY);
+        s.kit.text(&card->node(), std::string(key) + " action", what, TextStyle::Body, {0.0f, 1.0f}, {112, y},
+                   {264, ROW});
+        y -= ROW;
+    }
+    holder->node().setActive(false);
+}
+
 } // namespace
+
+// --- buildProductViewScreen
+// -------------------------------------------------------------------------------------
 
 void buildProductViewScreen(MainScreens& s) {
     ui::RectTransform* rt = UiKit::fill(s.canvas, "ProductView");
@@ -148,10 +260,39 @@ void buildProductViewScreen(MainScreens& s) {
     auto* names = chrome->node().addComponent<UIConnectionHandler>();
     names->connectionUpdates = &ConnectionChecker::OnConnectionUpdate;
     names->isOnline = [] { return ConnectionChecker::ConnectionStatus(); };
-    header(s, &chrome->node(), names);
+    auto* info = chrome->node().addComponent<UIBasicProductInformation>();
+    header(s, &chrome->node(), names, info);
     hint(s, &chrome->node());
-    views(&rt->node(), view);
+    views(s, &rt->node(), view);
+
+    ProductViewBuild b{s, ProductViewKit{s.kit, !DeviceInfo::TouchMode}, &rt->node(), &chrome->node(), view};
+    b.headerHeight = HEADER;
+    if (s.kit.narrow) {
+        b.panelMargin = 0.0f;
+        b.panelWidth = s.kit.canvasSize.x - 56.0f;
+    }
+    UiKit::fill(view->activeView, "Cards");
+    buildControlPanel(b);
+    buildProductViewCards(b);
+    buildComponentLabels(b);
+    info->satInfo = view->satInfo;
+
+    auto* changer = rt->node().addComponent<UIBackgroundColorChanger>();
+    changer->snapSlider = view->backgroundColorSlider;
+    view->backgroundChanger = changer;
+    const BackgroundColorFeed feed{&view->OnBackgroundColorChanged, &view->currentClr};
+    for (Node* followerNode : {chrome->node().find("Header/ProductName"), chrome->node().find("Hint")}) {
+        if (auto* follower =
+                followerNode != nullptr ? followerNode->getComponent<UIBackgroundColorText>() : nullptr) {
+            follower->feed = feed;
+        }
+    }
+    rt->node().addComponent<OrbitCameraWiring>()->changer = changer;
+
     indicators(s, &rt->node(), view);
+    if (!DeviceInfo::TouchMode) {
+        shortcutHelp(s, &rt->node());
+    }
     rt->node().setActive(false);
 }
 

@@ -267,6 +267,59 @@ std::shared_ptr<engine::Texture> drawIcon(Icon which) {
         line(12, 7.5f, 12, 13);
         cov.add([&](Vec2 p) { return glm::length(p - pt(12, 16.5f)) - 1.4f * S; });
         break;
+    case Icon::Search:
+        cov.add([&](Vec2 p) { return std::abs(glm::length(p - pt(10.5f, 10.5f)) - 5.5f * S) - w; });
+        line(14.8f, 14.8f, 19.5f, 19.5f);
+        break;
+    case Icon::Trash:
+        line(4.5f, 7, 19.5f, 7);
+        line(10, 4.5f, 14, 4.5f);
+        line(7, 7, 8, 19.5f);
+        line(17, 7, 16, 19.5f);
+        line(8, 19.5f, 16, 19.5f);
+        line(10.5f, 10.5f, 10.5f, 16.5f);
+        line(13.5f, 10.5f, 13.5f, 16.5f);
+        break;
+    case Icon::Controls:
+        // Three sliders, their knobs at different places.
+        for (const Vec2 knob : {Vec2(15.0f, 6.5f), Vec2(8.5f, 12.0f), Vec2(13.0f, 17.5f)}) {
+            line(4, knob.y, 20, knob.y);
+            cov.add([&, knob](Vec2 p) { return glm::length(p - pt(knob.x, knob.y)) - 2.6f * S; });
+        }
+        break;
+    case Icon::Antenna:
+        // A dish seen from the side: its bowl closed by the rim, the feed on a strut, the pedestal below,
+        // and its signal.
+        cov.add([&](Vec2 p) { return arc(p, pt(10, 12), 7.5f * S, 45, 225, w * 1.15f); });
+        line(4.7f, 6.7f, 15.3f, 17.3f);
+        line(10, 12, 14, 8);
+        cov.add([&](Vec2 p) { return glm::length(p - pt(14.6f, 7.4f)) - 1.7f * S; });
+        line(7.5f, 17, 8.5f, 20.5f);
+        line(5, 20.5f, 12, 20.5f);
+        cov.add([&](Vec2 p) { return arc(p, pt(14.6f, 7.4f), 4.2f * S, 270, 360, w * 0.8f); });
+        break;
+    case Icon::Satellite:
+        // A body between two panels, turned a little.
+        cov.add([&](Vec2 p) { return std::abs(roundedBox(p, pt(12, 12), Vec2(2.6f * S), 0.8f * S)) - w; });
+        for (float side : {-1.0f, 1.0f}) {
+            const float cx = 12 + side * 6.6f;
+            cov.add([&, cx](Vec2 p) {
+                return std::abs(roundedBox(p, pt(cx, 12), Vec2(3.0f * S, 5.2f * S), 0.6f * S)) - w * 0.8f;
+            });
+            line(12 + side * 2.6f, 12, 12 + side * 3.6f, 12);
+        }
+        break;
+    case Icon::Info:
+        cov.add([&](Vec2 p) { return std::abs(glm::length(p - pt(12, 12)) - 9 * S) - w; });
+        line(12, 11, 12, 16.5f);
+        cov.add([&](Vec2 p) { return glm::length(p - pt(12, 7.5f)) - 1.4f * S; });
+        break;
+    case Icon::Help:
+        cov.add([&](Vec2 p) { return std::abs(glm::length(p - pt(12, 12)) - 9 * S) - w; });
+        cov.add([&](Vec2 p) { return arc(p, pt(12, 9.6f), 2.9f * S, 160, 380, w); });
+        line(13.9f, 11.8f, 12, 13.6f);
+        cov.add([&](Vec2 p) { return glm::length(p - pt(12, 17)) - 1.4f * S; });
+        break;
     }
     return cov.texture("UI/Icon");
 }

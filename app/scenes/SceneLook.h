@@ -52,7 +52,26 @@ inline constexpr TypeScale WIDE_TYPE{32.0f, 22.0f, 16.0f, 15.0f, 12.0f};
 inline constexpr TypeScale NARROW_TYPE{24.0f, 18.0f, 14.0f, 13.0f, 11.0f};
 
 // The glyphs of the icon buttons.
-enum class Icon { Menu, ChevronLeft, ChevronRight, Back, Close, Home, Grid, Globe, Offline, Alert };
+enum class Icon {
+    Menu,
+    ChevronLeft,
+    ChevronRight,
+    Back,
+    Close,
+    Home,
+    Grid,
+    Globe,
+    Offline,
+    Alert,
+    Search,
+    Trash,
+    // The product view's.
+    Controls,
+    Antenna,
+    Satellite,
+    Info,
+    Help,
+};
 
 // A white rounded rectangle to draw sliced, with corners of radius canvas units.
 std::shared_ptr<engine::ui::Sprite> rounded(float radius);

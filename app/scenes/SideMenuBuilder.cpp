@@ -8,6 +8,8 @@
 //   |                  |                                           |
 //   | [^] Home         |       the current screen, pushed aside    |
 //   | [#] All products |                                           |
+//   | [x] Delete 3D m. |                                           |
+//   |   Storage Used.. |                                           |
 //   |                  |                                           |
 //   | VERSION 1.4.2    |                                           |
 //   +------------------+-------------------------------------------+
@@ -15,6 +17,7 @@
 #include "app/scenes/MainScreens.h"
 #include "app/screens/CloseIfSlidedLeftMenu.h"
 #include "app/screens/GenericUIScreen.h"
+#include "app/screens/UIDeleteDownloadedContent.h"
 #include "app/screens/UIManager.h"
 #include "app/screens/UISideMenu.h"
 #include "app/screens/UIVersionText.h"
@@ -86,6 +89,26 @@ ui::Button* entry(const UiKit& kit, Node* list, const std::string& name, const s
     return button;
 }
 
+// Deleting the downloaded models: the label over the storage they use, in a row taller than the others.
+// The dialog it opens is built over every screen (buildDeleteContentDialog), which hands it its node.
+void deleteEntry(const UiKit& kit, Node* list, float y) {
+    ui::Button* button = entry(kit, list, "DeleteDownloads", "Delete 3D models", look::Icon::Trash, y);
+    auto* row = button->node().getComponent<ui::RectTransform>();
+    row->setSizeDelta({0, ROW + 16});
+    auto* label = button->node().find("Label")->getComponent<ui::RectTransform>();
+    label->setOffsetMin({kit.margin + 40, 30});
+    label->setOffsetMax({-kit.margin, -6});
+    ui::RectTransform* used = UiKit::fill(&button->node(), "StorageSize", kit.margin + 40, 8, kit.margin, 42);
+    auto* t = used->node().addComponent<ui::Text>();
+    t->fontSize = kit.size(TextStyle::Caption);
+    t->alignment = ui::TextAnchor::MiddleLeft;
+    t->color = look::ON_DARK_MUTED;
+    t->wrap = false;
+    auto* content = button->node().addComponent<UIDeleteDownloadedContent>();
+    content->storageSize = t;
+    content->btn = button;
+}
+
 void header(const UiKit& kit, Node* panel) {
     ui::RectTransform* mark = UiKit::box(panel, "Mark", {0, 1}, {kit.margin, -32}, {40, 40});
     auto* img = mark->node().addComponent<ui::Image>();
@@ -103,7 +126,7 @@ ui::ScrollRect* entries(MainScreens& s, UISideMenu* menu, Node* panel) {
     view->node().addComponent<ui::RectMask>();
     auto* scroll = view->node().addComponent<ui::ScrollRect>();
     scroll->inertia = false;
-    ui::RectTransform* list = UiKit::box(&view->node(), "List", {0, 1}, {0, 0}, {0, ROW * 4});
+    ui::RectTransform* list = UiKit::box(&view->node(), "List", {0, 1}, {0, 0}, {0, ROW * 5 + 16});
     list->setAnchors({0, 1}, {1, 1});
     list->setPivot({0.5f, 1});
     list->setAnchoredPosition({0, 0});
@@ -114,9 +137,11 @@ ui::ScrollRect* entries(MainScreens& s, UISideMenu* menu, Node* panel) {
     home->OnClick.bind([menu] { menu->HomeClicked(); });
     ui::Button* all = entry(kit, &list->node(), "AllProducts", "All products", look::Icon::Grid, -ROW);
     all->OnClick.bind([menu] { menu->ShowProductViewModal(); });
+    deleteEntry(kit, &list->node(), -2 * ROW);
     // The partner entries: only with a partner portal, and by the login state (the welcome screen decides).
-    ui::Button* signIn = entry(kit, &list->node(), "SignIn", "Sign in", look::Icon::Globe, -2 * ROW);
-    ui::Button* signOut = entry(kit, &list->node(), "SignOut", "Sign out", look::Icon::Globe, -2 * ROW);
+    float partner = -3 * ROW - 16;
+    ui::Button* signIn = entry(kit, &list->node(), "SignIn", "Sign in", look::Icon::Globe, partner);
+    ui::Button* signOut = entry(kit, &list->node(), "SignOut", "Sign out", look::Icon::Globe, partner);
     UIWelcomeScreen* welcome = s.welcome;
     signIn->OnClick.bind([welcome] { welcome->ShowLogin(); });
     signOut->OnClick.bind([welcome] { welcome->Logout(); });

@@ -1,6 +1,7 @@
 #include "app/scenes/UiKit.h"
 
 #include "app/content/UILoading.h"
+#include "app/theme/UILayoutRule.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -18,17 +19,42 @@ namespace ui = engine::ui;
 
 namespace {
 constexpr float BUTTON_HEIGHT = 48.0f;
-// Screens narrower than this (canvas units) are laid out as one column.
-constexpr float NARROW_WIDTH = 720.0f;
 } // namespace
 
 UiKit UiKit::forCanvas(Vec2 canvasSize) {
     UiKit kit;
     kit.canvasSize = canvasSize;
-    kit.narrow = canvasSize.x < NARROW_WIDTH;
+    kit.narrow = canvasSize.x < UILayoutManager::ONE_COLUMN_WIDTH;
     kit.type = kit.narrow ? look::NARROW_TYPE : look::WIDE_TYPE;
     kit.margin = kit.narrow ? 16.0f : 24.0f;
     return kit;
+}
+
+UiKit UiKit::forLayout(const CanvasLayout& layout) {
+    return forCanvas(layout.canvasSize);
+}
+
+void UiKit::onLayout(Node* node, std::function<void(const UiKit&)> place) {
+    auto* rule = node->addComponent<UILayoutRule>();
+    rule->apply = [place = std::move(place)](Node&, const CanvasLayout& layout) { place(forLayout(layout)); };
+    rule->Apply();
+}
+
+void UiKit::followTypeScale(ui::Text* text, TextStyle style) {
+    Node* root = &text->node();
+    while (root->parent() != nullptr) {
+        root = root->parent();
+    }
+    if (root->getComponent<UILayoutManager>() == nullptr) {
+        return;
+    }
+    auto* rule = text->node().addComponent<UILayoutRule>();
+    rule->apply = [style](Node& n, const CanvasLayout& layout) {
+        if (auto* t = n.getComponent<ui::Text>()) {
+            t->fontSize = forLayout(layout).size(style);
+        }
+    };
+    rule->Apply();
 }
 
 float UiKit::size(TextStyle style) const {
@@ -75,6 +101,32 @@ ui::Image* UiKit::paint(ui::RectTransform* rt, Color color, float radius) {
     return img;
 }
 
+void UiKit::setBox(ui::RectTransform* rt, Vec2 pos, Vec2 size) {
+    ui::RectTransform* shadowRect = nullptr;
+    if (Node* parent = rt->node().parent()) {
+        if (Node* n = parent->find(rt->node().name + "Shadow")) {
+            shadowRect = n->getComponent<ui::RectTransform>();
+        }
+    }
+    if (shadowRect != nullptr) {
+        Vec2 dPos = shadowRect->anchoredPosition() - rt->anchoredPosition();
+        Vec2 dSize = shadowRect->sizeDelta() - rt->sizeDelta();
+        shadowRect->setSizeDelta(size + dSize);
+        shadowRect->setAnchoredPosition(pos + dPos);
+    }
+    rt->setSizeDelta(size);
+    rt->setAnchoredPosition(pos);
+}
+
+void UiKit::setButtonWidth(ui::Button* button, float width) {
+    auto* rt = button->node().getComponent<ui::RectTransform>();
+    setBox(rt, rt->anchoredPosition(), {width, rt->sizeDelta().y});
+    if (Node* label = button->node().find("Label")) {
+        auto* lr = label->getComponent<ui::RectTransform>();
+        lr->setSizeDelta({width - 32.0f, lr->sizeDelta().y});
+    }
+}
+
 ui::Image* UiKit::shadow(ui::RectTransform* panel, float radius, float blur) {
     Node* parent = panel->node().parent();
     Node* n = Node::create(panel->node().name + "Shadow", parent);
@@ -113,6 +165,7 @@ ui::Text* UiKit::text(Node* parent, const std::string& name, const std::string& 
     t->color = color;
     t->wrap = style == TextStyle::Body;
     t->lineSpacing = style == TextStyle::Body ? 1.15f : 1.0f;
+    followTypeScale(t, style);
     return t;
 }
 

@@ -5,10 +5,12 @@
 // kit per canvas: it knows whether the canvas is narrow (a phone in portrait) and picks sizes to match.
 
 #include "app/scenes/SceneLook.h"
+#include "app/shared/UILayoutManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Font.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -36,6 +38,13 @@ struct UiKit {
     float margin = 24.0f;
 
     [[nodiscard]] static UiKit forCanvas(engine::Vec2 canvasSize);
+    [[nodiscard]] static UiKit forLayout(const CanvasLayout& layout);
+    // Lays an element out now, for the canvas it is on, and again whenever that canvas changes (a window
+    // resized, a device turned): place sets what depends on the canvas, from the kit of the new layout.
+    static void onLayout(engine::Node* node, std::function<void(const UiKit&)> place);
+    // Keeps a label's size to its style in the type scale of the canvas's layout (wide or narrow), on a
+    // canvas that is laid out again (the overlays; not the carousel's cards).
+    static void followTypeScale(engine::ui::Text* text, TextStyle style);
     [[nodiscard]] float size(TextStyle style) const;
 
     // A rectangle whose pivot sits at its anchor point, offset by pos (canvas units, y up).
@@ -46,6 +55,10 @@ struct UiKit {
                                            float bottom = 0.0f, float right = 0.0f, float top = 0.0f);
     // Paints a rectangle: plain, or rounded with that corner radius.
     static engine::ui::Image* paint(engine::ui::RectTransform* rt, engine::Color color, float radius = 0.0f);
+    // Moves and sizes a rectangle, and its shadow with it when it has one.
+    static void setBox(engine::ui::RectTransform* rt, engine::Vec2 pos, engine::Vec2 size);
+    // A button made by the kit: its width, with its label's and its shadow's.
+    static void setButtonWidth(engine::ui::Button* button, float width);
     // A soft shadow under a panel, drawn just before it.
     static engine::ui::Image* shadow(engine::ui::RectTransform* panel, float radius, float blur = 12.0f);
     // A white rounded panel with its shadow (opaque: what lies behind must not show through a dialog).

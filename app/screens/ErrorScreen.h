@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screens/UIScreen.h"
+#include "app/shared/UIScreen.h"
 #include "engine/core/Event.h"
 #include "engine/ui/UIBehaviour.h"
 

@@ -6,8 +6,8 @@
 // current screen, the side menu, web pages, login and partner colours, errors, idle, going back, the
 // current screen's bookkeeping, lifecycle.
 
-#include "app/screens/UIScreen.h"
 #include "app/shared/LoginObject.h"
+#include "app/shared/UIScreen.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Published.h"

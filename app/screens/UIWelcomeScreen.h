@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/screens/UIScreen.h"
 #include "app/shared/LoginObject.h"
+#include "app/shared/UIScreen.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/UIBehaviour.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/shared/BackgroundColor.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -46,6 +48,22 @@ public:
     virtual void toggleAR(bool on) { (void)on; }
     // Its camera; null when there is none.
     [[nodiscard]] virtual engine::Camera* arCamera() const { return nullptr; }
+
+    // The 3D view's background as the product view last announced it, and its announcements; null when
+    // nothing announces one (the colour then stays).
+    [[nodiscard]] virtual BackgroundColor backgroundColor() const { return BackgroundColor::Grey; }
+    [[nodiscard]] virtual engine::Sink<BackgroundColor>* backgroundColorChanges() { return nullptr; }
+    // A component marker of the model went away: the product view switches component isolation off.
+    virtual void componentViewOff() {}
+
+    // The current screen starts to slide aside (true) or back (false); null without a navigation hub.
+    [[nodiscard]] virtual engine::Sink<bool>* screenMinimizing() { return nullptr; }
+    // How far it slides, as a share of the screen's width, and in how many seconds.
+    [[nodiscard]] virtual float minimizedScreenShare() const { return 0.0f; }
+    [[nodiscard]] virtual float screenSlideSeconds() const { return 0.5f; }
+    // The share of the screen's width that a panel docked at the right edge covers now: it follows the
+    // panel's slide, and is 0 where the panel covers the viewer instead (a phone).
+    [[nodiscard]] virtual float dockedPanelShare() const { return 0.0f; }
 
     // The surroundings the application's scene published, or the defaults.
     static ViewerSurroundings& of(engine::Application& application);

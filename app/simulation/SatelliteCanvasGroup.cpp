@@ -95,6 +95,7 @@ SatelliteCanvasGroup* SatelliteCanvasGroup::create(engine::Node& canvas, Satelli
 
 void SatelliteCanvasGroup::remapReferences(const engine::CloneMap& map) {
     map.remap(display);
+    map.remap(nameShownBy);
     map.remap(labelGroup);
     map.remap(label);
     map.remap(labelText);
@@ -181,7 +182,8 @@ void SatelliteCanvasGroup::lateUpdate() {
         caption->setAnchoredPosition({bottom.x / scale, std::max(bottom.y / scale - gap, lowest)});
     }
     const FlipToSatellite* flip = FlipToSatellite::Instance;
-    const bool satelliteView = flip != nullptr && flip->flipped;
+    const bool satelliteView =
+        flip != nullptr && flip->flipped && (nameShownBy == nullptr || !nameShownBy->activeInHierarchy());
     if (labelGroup != nullptr) {
         labelGroup->setAlpha(shown * mAlpha);
     }

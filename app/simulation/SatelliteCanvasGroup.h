@@ -27,6 +27,8 @@ public:
     engine::ui::CanvasGroup* captionGroup = nullptr; // the caption under it in the satellite view
     engine::ui::RectTransform* caption = nullptr;
     engine::ui::Text* captionText = nullptr;
+    // While this is shown (a card that names the satellite already), the caption stays away.
+    engine::Node* nameShownBy = nullptr;
     // Canvas units between the satellite and the label's line, and between the satellite and the caption.
     float gap = 6.0f;
 

@@ -6,9 +6,7 @@
 #include "app/simulation/SatelliteScaler.h"
 #include "app/simulation/SatelliteSpinner.h"
 #include "app/simulation/SatelliteTarget.h"
-#include "app/simulation/SetShakerRigSpeed.h"
 #include "app/simulation/SkyPlacement.h"
-#include "app/simulation/TrackingControls.h"
 #include "app/viewer/ViewerOverlay.h"
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
@@ -45,7 +43,7 @@ Vec3 geostationaryDirection(float siteLongitude, float siteLatitude, float satel
 
 } // namespace
 
-TrackingControls* addSimulationNodes(engine::Scene& scene, bool trackingControls) {
+void addSimulationNodes(engine::Scene& scene) {
 
     // The satellites of the demonstration, by orbital longitude; the site is fixed at 8 W, 45 N.
     const std::vector<float> longitudes{-15.5f, 7.0f, 13.0f, 28.2f};
@@ -95,16 +93,6 @@ TrackingControls* addSimulationNodes(engine::Scene& scene, bool trackingControls
     auto spinner = Node::createDetached("SatelliteSpinner");
     spinner->addComponent<SatelliteSpinner>();
     scene.adoptRoot(std::move(spinner));
-
-    if (!trackingControls) {
-        return nullptr;
-    }
-    auto controlsNode = Node::createDetached("TrackingControls");
-    auto* seaState = controlsNode->addComponent<SetShakerRigSpeed>();
-    auto* controls = controlsNode->addComponent<TrackingControls>();
-    controls->seaState = seaState;
-    scene.adoptRoot(std::move(controlsNode));
-    return controls;
 }
 
 } // namespace app

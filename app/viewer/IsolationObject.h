@@ -9,10 +9,10 @@
 namespace app {
 
 // Marks a part of a model (or, with isRoot, the whole model) with the camera framing that shows it, and for
-// the root the pose the model is placed with. The isolation itself (moving the parts into the hull and
-// showing their info objects) is built on top of these fields by the component isolation feature; until a
-// part is isolated its hull and info objects (the notes' marker pins) are hidden.
-// Transform references are held as their nodes, so that copies of a model template can remap them.
+// the root the pose the model is placed with. Isolating it moves its parts into the isolation hull, hides
+// the rest of the model beside the hull, shows its info objects and flies the orbit camera to its framing;
+// restoring it puts everything back. Transform references are held as their nodes, so that copies of a
+// model template can remap them.
 class IsolationObject : public engine::Behaviour<IsolationObject> {
 public:
     std::vector<engine::Node*> isolateTransforms;
@@ -32,10 +32,18 @@ public:
     // The most recently created root isolation object; null once it is gone.
     static IsolationObject* rootObject() { return sRootObject.get(); }
 
+    void Toggle(bool toggleOn);
+    void ShowOptimizationHidden(bool toggle);
+    [[nodiscard]] bool isolated() const { return mIsolated; }
+
     void remapReferences(const engine::CloneMap& map) override;
 
 private:
     void awake() override;
+    void recordParents();
+    [[nodiscard]] bool holdsMarkers(const engine::Node& n) const;
+
+    bool mIsolated = false;
 
     static inline engine::Published<IsolationObject> sRootObject;
 };

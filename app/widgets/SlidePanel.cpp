@@ -1,7 +1,7 @@
 #include "app/widgets/SlidePanel.h"
 
-#include "app/screens/UIScreen.h"
 #include "app/shared/AnimationCurveManager.h"
+#include "app/shared/UIScreen.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"

@@ -264,6 +264,21 @@ std::string parseStep(const CommandInfo& info, std::string_view line, const std:
         if (rest.empty() || Script::parseNumber(rest.front())) {
             return "the node path is missing; " + usage;
         }
+        // A path whose names hold blanks (products are named as they are sold) is written in double quotes.
+        if (rest.front().size() > 1 && rest.front().front() == '"') {
+            std::string path = rest.front().substr(1);
+            std::size_t last = 0;
+            while (path.empty() || path.back() != '"') {
+                if (++last >= rest.size()) {
+                    return "the node path's closing quote is missing; " + usage;
+                }
+                path += " " + rest[last];
+            }
+            path.pop_back();
+            step.text = path;
+            rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+            break;
+        }
         step.text = rest.front();
         rest.erase(rest.begin());
         break;

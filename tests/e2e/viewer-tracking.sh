@@ -29,10 +29,13 @@ status=0
 [ $status -eq 2 ] || { cat unknown.log; fail "an unknown SKU exited with $status, not 2"; }
 grep -q "Unknown product 'NOPE'; known: .*ST150KA" unknown.log || { cat unknown.log; fail "no unknown-product message"; }
 
-# 2. The Ka antenna. A tiny drag stops the new model's slow spin, so that later pictures differ only by what
+# 2. The Ka antenna, on the dark background (B, once the screen stands) that the bright-box check needs. A tiny drag stops the new model's slow spin, so that later pictures differ only by what
 # the keys do; keys count as input, so idle never starts.
 cat >ka.txt <<SCRIPT
 wait-log 120s Data event: ModelData Initialize
+wait 1s
+key b
+wait-log 5s Dark background
 mouse-drag 640 400 641 400 2
 wait 0.8s
 screenshot settled.png
@@ -69,7 +72,8 @@ SCRIPT
 # Framed: the white dome is inside the frame, below the header (and the toasts under it) and above the hint. (That this holds from
 # the first frame on, for every product and screen size, is the viewer tests' part: here the first pictures
 # still show the welcome screen fading out.)
-check bright-box shots/settled.png shots/open.png 150 60 16 400
+# The antenna badge at the upper left and the control panel's tab at the right are white too: left out.
+check bright-box shots/settled.png shots/open.png 150 60 16 400 90,110,290,195 1200,110,1280,250
 # The top opens and closes, and opens again.
 check changed shots/open.png shots/closed.png 0.03
 check changed shots/closed.png shots/reopened.png 0.03

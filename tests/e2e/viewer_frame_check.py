@@ -8,10 +8,11 @@
       at least the share MIN of the pixels differ between A and B
   viewer_frame_check.py similar A.png B.png MAX
       at most the share MAX of the pixels differ between A and B
-  viewer_frame_check.py bright-box A.png B.png TOP BOTTOM MARGIN TOLERANCE
+  viewer_frame_check.py bright-box A.png B.png TOP BOTTOM MARGIN TOLERANCE [X0,Y0,X1,Y1 ...]
       the near-white pixels (a white radome; the studio's backdrop stays darker) between the rows TOP and
       BOTTOM (from the bottom) keep MARGIN pixels from the sides and those rows in both pictures, and their
-      boxes match within TOLERANCE pixels: the model stood where it is framed from the first picture on
+      boxes match within TOLERANCE pixels: the model stood where it is framed from the first picture on;
+      the rectangles after them (rows from the top: white controls over the view) are left out
   viewer_frame_check.py dark-share FRAME.png TOP BOTTOM MIN
       at least the share MIN of the pixels between the rows TOP and BOTTOM (from the bottom) are near black
       (a satellite's solar panels; the studio's backdrop never is)
@@ -109,12 +110,14 @@ BRIGHT = 232
 DARK = 60
 
 
-def bright_box(path, top, bottom):
+def bright_box(path, top, bottom, skip=()):
     w, h, c, rows = read_png(path)
     box = None
     for y in range(top, h - bottom):
         row = rows[y]
         for x in range(w):
+            if any(x0 <= x < x1 and y0 <= y < y1 for x0, y0, x1, y1 in skip):
+                continue
             if min(row[x * c], row[x * c + 1], row[x * c + 2]) >= BRIGHT:
                 box = (x, y, x, y) if box is None else (min(box[0], x), min(box[1], y), max(box[2], x),
                                                          max(box[3], y))
@@ -144,11 +147,12 @@ def main(argv):
         share = differing_share(argv[2], argv[3])
         print(f"{argv[2]} -> {argv[3]}: {share:.1%} of the pixels changed (expected at most {float(argv[4]):.0%})")
         return 0 if share <= float(argv[4]) else 1
-    if len(argv) == 8 and argv[1] == "bright-box":
+    if len(argv) >= 8 and argv[1] == "bright-box":
         top, bottom, margin, tolerance = (int(v) for v in argv[4:8])
+        skip = [tuple(int(v) for v in r.split(",")) for r in argv[8:]]
         boxes = []
         for path in argv[2:4]:
-            w, h, box = bright_box(path, top, bottom)
+            w, h, box = bright_box(path, top, bottom, skip)
             print(f"{path}: near-white pixels in {box} (rows {top}..{h - bottom}, width {w})")
             if box is None or box[0] < margin or box[2] >= w - margin or box[1] < top + margin or \
                     box[3] >= h - bottom - margin:

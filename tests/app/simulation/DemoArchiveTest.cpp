@@ -44,7 +44,7 @@ TEST(DemoArchives, TrackingAntennasReachAndHoldTheSceneSatellitesUnderTheHeavySe
                 engine::Application app;
                 engine::LogCapture quiet; // unknown viewer components are logged and skipped
                 engine::Scene* scene = app.scenes().createScene("Main");
-                app::addSimulationNodes(*scene, false);
+                app::addSimulationNodes(*scene);
                 Node* tmpl = archive->loadAsset(name, registry);
                 ASSERT_NE(tmpl, nullptr);
                 if (tmpl->getComponentInChildren<app::AimControl>(true) == nullptr ||

@@ -19,7 +19,7 @@ TEST(DemoChains, ReachAndHoldEverySatelliteOfTheSceneUnderTheHeavySea) {
         for (int satellite = 0; satellite < 7; ++satellite) {
             engine::Application app;
             engine::Scene* scene = app.scenes().createScene("Main");
-            app::addSimulationNodes(*scene, false);
+            app::addSimulationNodes(*scene);
             AntennaOptions options;
             options.ownTarget = false;
             options.crossLevel = chain.crossLevel;

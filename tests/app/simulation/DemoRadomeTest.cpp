@@ -127,7 +127,7 @@ TEST(DemoRadomes, TheBeamIsDrawnOnlyWhileTheDomeLetsItBeSeen) {
         engine::Application app;
         engine::LogCapture quiet;
         engine::Scene* scene = app.scenes().createScene("Main");
-        app::addSimulationNodes(*scene, false);
+        app::addSimulationNodes(*scene);
         Node* tmpl =
             (*archive)->loadAsset((*archive)->assetNames().front(), engine::ComponentRegistry::declared());
         ASSERT_NE(tmpl, nullptr);

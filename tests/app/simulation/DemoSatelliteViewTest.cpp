@@ -7,10 +7,10 @@
 #include "app/scenes/SceneViewer.h"
 #include "app/simulation/AimControl.h"
 #include "app/simulation/FlipToSatellite.h"
+#include "app/simulation/Radome.h"
 #include "app/simulation/SatelliteCanvasGroup.h"
 #include "app/simulation/SatelliteDisplay.h"
 #include "app/simulation/SimulationScene.h"
-#include "app/simulation/TrackingControls.h"
 #include "app/viewer/CameraManager.h"
 #include "app/viewer/ModelFraming.h"
 #include "app/viewer/ModelManager.h"
@@ -63,7 +63,7 @@ float coverage(Node& node, const engine::Camera& camera) {
 
 } // namespace
 
-TEST(DemoSatelliteView, TheKeyFlipsToTheTrackedSatelliteFramedAndNamedAndBack) {
+TEST(DemoSatelliteView, TheFlipShowsTheTrackedSatelliteFramedAndNamedAndBack) {
     const auto paths = test::newestDemoArchives();
     if (paths.empty() || engine::Resources::load<Node>("Models/Satellites/Satellite") == nullptr) {
         GTEST_SKIP() << "the demo catalogue generator (and the satellites it writes) is not built";
@@ -84,7 +84,7 @@ TEST(DemoSatelliteView, TheKeyFlipsToTheTrackedSatelliteFramedAndNamedAndBack) {
         services->addComponent<app::AssetBundleAPI>();
         services->addComponent<app::DataHandler>();
         app::addViewerNodes(*scene);
-        app::TrackingControls* controls = app::addSimulationNodes(*scene, true);
+        app::addSimulationNodes(*scene);
         app.runFrames(2);
         auto* models = app::ModelManager::Instance();
         models->InstantiateModel(app::ModelInfo{}, 1, true, **archive);
@@ -94,6 +94,11 @@ TEST(DemoSatelliteView, TheKeyFlipsToTheTrackedSatelliteFramedAndNamedAndBack) {
             continue;
         }
         SCOPED_TRACE(path.filename().string());
+        app.runFrame(); // the antenna's start aims at the scene's default target
+        aim->SetActive(true);
+        if (app::Radome* dome = app::Radome::Instance) {
+            dome->SetOpen(true, 1.0f, 0.0f); // the beam leaves through an open dome only
+        }
         int frames = 0;
         while ((aim->radioSignal == nullptr || !aim->radioSignal->isPlaying()) && frames++ < 60 * 30) {
             app.runFrame();
@@ -102,10 +107,10 @@ TEST(DemoSatelliteView, TheKeyFlipsToTheTrackedSatelliteFramedAndNamedAndBack) {
         const auto* camera = app::CameraManager::Instance()->orbitCamera;
         Node* antenna = models->ActiveModel->child(0);
 
-        controls->toggleSatelliteView();
-        app.runFrames(30);
         auto* flip = app::FlipToSatellite::Instance.get();
         ASSERT_NE(flip, nullptr);
+        flip->InstaFlip();
+        app.runFrames(30);
         EXPECT_TRUE(flip->flipped);
         EXPECT_FALSE(antenna->activeInHierarchy());
         app::SatelliteDisplay* display = app::SatelliteDisplay::Instance;
@@ -123,7 +128,7 @@ TEST(DemoSatelliteView, TheKeyFlipsToTheTrackedSatelliteFramedAndNamedAndBack) {
         EXPECT_EQ(name->captionText->text, display->displayName());
         EXPECT_FALSE(name->captionText->text.empty());
 
-        controls->toggleSatelliteView();
+        flip->InstaFlip();
         app.runFrames(2);
         EXPECT_FALSE(flip->flipped);
         EXPECT_TRUE(antenna->activeInHierarchy());

@@ -51,7 +51,7 @@ protected:
     }
 
     void build() {
-        app::addSimulationNodes(*scene, false);
+        app::addSimulationNodes(*scene);
         placement = scene->findFirst<SkyPlacement>();
         placement->OnNotice.add([this](const std::string& text) { notices.push_back(text); });
         Node* canvas = Node::create("Canvas");

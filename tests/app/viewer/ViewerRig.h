@@ -38,6 +38,25 @@ public:
     [[nodiscard]] bool mobileLayout() const override { return phone; }
     void selectOrbitView() override { ++orbitViewSelections; }
     [[nodiscard]] engine::Camera* arCamera() const override { return ar; }
+
+    // The product view's background and its component switch, the hub's screen slide, a docked panel.
+    app::BackgroundColor background = app::BackgroundColor::Grey;
+    engine::Signal<app::BackgroundColor> backgroundChanges;
+    int componentViewOffs = 0;
+    engine::Signal<bool> minimizing;
+    float minimizedShare = 0.25f;
+    float slideSeconds = 0.5f;
+    float panelShare = 0.0f;
+
+    [[nodiscard]] app::BackgroundColor backgroundColor() const override { return background; }
+    [[nodiscard]] engine::Sink<app::BackgroundColor>* backgroundColorChanges() override {
+        return &backgroundChanges;
+    }
+    void componentViewOff() override { ++componentViewOffs; }
+    [[nodiscard]] engine::Sink<bool>* screenMinimizing() override { return &minimizing; }
+    [[nodiscard]] float minimizedScreenShare() const override { return minimizedShare; }
+    [[nodiscard]] float screenSlideSeconds() const override { return slideSeconds; }
+    [[nodiscard]] float dockedPanelShare() const override { return panelShare; }
 };
 
 inline constexpr float FRAME = 0.025f;

@@ -58,6 +58,12 @@ TEST_F(ScriptTargetsTest, TapNodeTapsTheCentreOfTheElement) {
     // Its label is part of it: the tap reaches the button around it.
     EXPECT_TRUE(run("tap-node Canvas/Panel/Ok/Label\n").empty());
     EXPECT_EQ(clicks, 2);
+    // Names with blanks, in quotes.
+    ok->node().name = "Ok now";
+    EXPECT_TRUE(run("tap-node \"Canvas/Panel/Ok now\"\n").empty());
+    EXPECT_TRUE(run("tap-node \"Canvas/Panel/Ok now/Label\"\n").empty());
+    EXPECT_EQ(clicks, 4);
+    EXPECT_FALSE(Script::parse("tap-node \"Canvas/Panel/Ok now\n", "s")) << "the closing quote is missing";
 }
 
 TEST_F(ScriptTargetsTest, NodesThatCannotBeTappedFailTheStepWithTheReason) {

@@ -60,7 +60,8 @@ void buildWebViewScreen(MainScreens& s);
 void buildSideMenu(MainScreens& s);
 void buildProductModal(MainScreens& s);
 void buildDeleteContentDialog(MainScreens& s);
-// The product view's name strip along the bottom of parent, for the product view to place.
+// The product view's name strip along the bottom of parent, PRODUCT_STRIP_HEIGHT canvas units high.
+inline constexpr float PRODUCT_STRIP_HEIGHT = 64.0f;
 UIProductSelectionController* buildProductStrip(const UiKit& kit, engine::Node* parent);
 void buildLoginScreen(MainScreens& s);
 // After the welcome screen and the side menu: their logos give way to a partner's.

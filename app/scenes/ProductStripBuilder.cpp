@@ -7,7 +7,7 @@
 //   +------------------------------------------------------------------------+
 
 #include "app/scenes/MainScreens.h"
-#include "app/widgets/UIProductSelectionController.h"
+#include "app/screens/UIProductSelectionController.h"
 #include "app/widgets/UIProductSelector.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
@@ -29,8 +29,8 @@ namespace ui = engine::ui;
 
 namespace {
 
-constexpr float STRIP = 64.0f;
-constexpr float NAME_WIDTH = 168.0f;
+constexpr float STRIP = PRODUCT_STRIP_HEIGHT;
+constexpr float NAME_WIDTH = 240.0f;
 
 // One name: a flat button the width of a short product name; longer ones are cut at the button's edge.
 Node* selectorTemplate(const UiKit& kit, Node* parent) {
@@ -89,6 +89,7 @@ UIProductSelectionController* buildProductStrip(const UiKit& kit, Node* parent) 
     content->node().addComponent<ui::ContentSizeFitter>()->horizontalFit = ui::FitMode::PreferredSize;
     scroll->content = content;
     controller->contentList = &content->node();
+    controller->scroll = scroll;
     controller->selectorTemplate = selectorTemplate(kit, &rt->node());
     return controller;
 }

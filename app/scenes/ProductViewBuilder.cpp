@@ -1,7 +1,7 @@
 // The product view screen: transparent over the 3D view, with a header (back button, the product's name,
 // its page, the offline note), the loading indicators in the middle, a gesture hint at the bottom, and the
 // working view with the control panel at the right and the cards over the 3D view, and the start view.
-// The product strip and the product list button of browsing go in the header's free middle.
+// The name strip runs along the bottom, under the hint.
 //
 //   +--------------------------------------------------------------+
 //   | (<-) SeaTrack 125 Ku/Ka (i)                                  |  header, 96
@@ -11,6 +11,7 @@
 //   |                     ( ) Downloading 45 %                     |  indicators, centred
 //   |  [component / satellite card]                                |
 //   |          Drag to turn - scroll to zoom - right-drag to pan   |  hint, 48
+//   | [#]  Alpha   *Bravo*   Charlie   Delta ...                   |  name strip, 64
 //   +--------------------------------------------------------------+
 //
 // Sections: the header, the hint, the indicators, the views, the orbit camera's part, buildProductViewScreen.
@@ -107,8 +108,10 @@ void hint(MainScreens& s, Node* chrome) {
     const char* text = DeviceInfo::TouchMode
                            ? "Drag to turn  \xC2\xB7  pinch to zoom  \xC2\xB7  three fingers to pan"
                            : "Drag to turn  \xC2\xB7  scroll to zoom  \xC2\xB7  right-drag to pan";
-    ui::Text* t = kit.text(chrome, "Hint", text, TextStyle::Caption, {0.5f, 0}, {0, kit.margin},
-                           {kit.canvasSize.x - 32, 24}, ui::TextAnchor::MiddleCenter, look::MUTED);
+    // Above the name strip.
+    ui::Text* t =
+        kit.text(chrome, "Hint", text, TextStyle::Caption, {0.5f, 0}, {0, kit.margin + PRODUCT_STRIP_HEIGHT},
+                 {kit.canvasSize.x - 32, 24}, ui::TextAnchor::MiddleCenter, look::MUTED);
     t->node().addComponent<UIBackgroundColorText>()->text = t;
 }
 
@@ -262,6 +265,7 @@ void buildProductViewScreen(MainScreens& s) {
     names->isOnline = [] { return ConnectionChecker::ConnectionStatus(); };
     auto* info = chrome->node().addComponent<UIBasicProductInformation>();
     header(s, &chrome->node(), names, info);
+    buildProductStrip(s.kit, &chrome->node());
     hint(s, &chrome->node());
     views(s, &rt->node(), view);
 

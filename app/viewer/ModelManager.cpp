@@ -78,8 +78,25 @@ void ModelManager::awake() {
             });
     }
     mCacheCleared = EventManager::OnCacheCleared.connect(this, &ModelManager::ClearCurrentIndex);
+    // The names follow the records, index for index, so that a name strip's pick is a record index.
+    refreshModelNames();
+    mRecords = EventManager::OnDataStatusEvent.connect(
+        [this](EventType type, EventStatus status, bool ok, const std::string&) {
+            if (type == EventType::Data && status == EventStatus::Response && ok) {
+                refreshModelNames();
+            }
+        });
     if (auto* cameras = CameraManager::Instance()) {
         mCameraMode = cameras->OnCameraModeUpdate.connect(this, &ModelManager::OnCameraUpdate);
+    }
+}
+
+void ModelManager::refreshModelNames() {
+    ModelNames.clear();
+    if (auto* data = DataHandler::Instance()) {
+        for (const ModelInfo& info : data->modelData) {
+            ModelNames.push_back(info.assetName);
+        }
     }
 }
 

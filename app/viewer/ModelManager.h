@@ -39,6 +39,7 @@ public:
     OnModelChangedEvent OnModelChanged;
 
     engine::Vec3 OrbitScale{1.0f};
+    // The records' names in record order, for the name strip.
     std::vector<std::string> ModelNames;
     engine::Node* ActiveModel = nullptr;
     int CurrentIndex = -1;
@@ -69,11 +70,13 @@ private:
     engine::Routine LoadingAssetBundle(ModelInfo model);
     engine::Routine LoadingModel(std::shared_ptr<engine::ResourceRequest<engine::Node>> request);
     void destroyActiveModel();
+    void refreshModelNames();
     // Start position, start rotation and OrbitScale, from the root's isolation object.
     void place(engine::Node& model);
 
     engine::ScopedConnection mArchiveLoaded;
     engine::ScopedConnection mCacheCleared;
+    engine::ScopedConnection mRecords;
     engine::ScopedConnection mCameraMode;
 };
 

@@ -37,6 +37,10 @@ void UIProductSelector::onEnable() {
             }
         }
     }
+    // An image without a picture would draw a white square.
+    if (image != nullptr) {
+        image->node().setActive(image->texture != nullptr);
+    }
 }
 
 void UIProductSelector::onDisable() {

@@ -72,8 +72,9 @@ SCRIPT
 # Framed: the white dome is inside the frame, below the header (and the toasts under it) and above the hint. (That this holds from
 # the first frame on, for every product and screen size, is the viewer tests' part: here the first pictures
 # still show the welcome screen fading out.)
-# The antenna badge at the upper left and the control panel's tab at the right are white too: left out.
-check bright-box shots/settled.png shots/open.png 150 60 16 400 90,110,290,195 1200,110,1280,250
+# The antenna badge at the upper left, the control panel's tab at the right and the name strip along the bottom
+# (64 high) are white too: left out.
+check bright-box shots/settled.png shots/open.png 150 60 16 400 90,110,290,195 1200,110,1280,250 0,712,1280,800
 # The top opens and closes, and opens again.
 check changed shots/open.png shots/closed.png 0.03
 check changed shots/closed.png shots/reopened.png 0.03

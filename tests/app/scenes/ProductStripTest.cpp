@@ -1,8 +1,8 @@
 // The product view's name strip: its names from the model manager, the highlight that follows the shown
 // model wherever the change came from, and a pick that shows the model and opens the list.
 
+#include "app/screens/UIProductSelectionController.h"
 #include "app/viewer/ModelManager.h"
-#include "app/widgets/UIProductSelectionController.h"
 #include "app/widgets/UIProductSelector.h"
 #include "engine/ui/Text.h"
 #include "tests/app/scenes/MainScreensRig.h"

@@ -278,3 +278,15 @@ TEST_F(ModelManagerTest, ShowSatelliteLoadsTheBuiltInModelByName) {
     EXPECT_EQ(events, expected);
     engine::Resources::clear();
 }
+
+// The name strip picks by index: the names must stand in record order, and follow a sync's new records.
+TEST_F(ModelManagerTest, ModelNamesFollowTheRecordsInTheirOrder) {
+    EXPECT_EQ(models->ModelNames, (std::vector<std::string>{}));
+    app::EventManager::SendDataEvent(app::EventType::Data, app::EventStatus::Response, true, "");
+    EXPECT_EQ(models->ModelNames, (std::vector<std::string>{"Alpha", "Beta"}));
+    data->modelData.push_back(record("Gamma", 1));
+    app::EventManager::SendDataEvent(app::EventType::Data, app::EventStatus::Response, false, "");
+    EXPECT_EQ(models->ModelNames.size(), 2U) << "a failed load keeps the names it had";
+    app::EventManager::SendDataEvent(app::EventType::Data, app::EventStatus::Response, true, "");
+    EXPECT_EQ(models->ModelNames, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+}

@@ -10,6 +10,7 @@ class Node;
 namespace ui {
 class CanvasGroup;
 class RectTransform;
+class ScrollRect;
 } // namespace ui
 } // namespace engine
 
@@ -29,6 +30,8 @@ public:
     bool isHidden = true;
     engine::ui::RectTransform* rectTransform = nullptr;
     std::vector<UIProductSelector*> selectors;
+    // Scrolled so that the shown model's name is in view.
+    engine::ui::ScrollRect* scroll = nullptr;
 
     void PopulateList();
     void Setup3DMode();
@@ -51,6 +54,8 @@ private:
     void update() override;
 
     int mSeenIndex = -2;
+    // Frames left in which to bring the shown name into view: the row is laid out a frame after it changes.
+    int mScrollFrames = 0;
 };
 
 } // namespace app

@@ -1,4 +1,4 @@
-#include "app/widgets/UIProductSelectionController.h"
+#include "app/screens/UIProductSelectionController.h"
 
 #include "app/screens/UIManager.h"
 #include "app/viewer/ModelManager.h"
@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace app {
@@ -43,6 +44,10 @@ void UIProductSelectionController::PopulateList() {
     if (selectorTemplate == nullptr || contentList == nullptr || models == nullptr) {
         return;
     }
+    for (auto* selector : selectors) {
+        engine::Node::destroy(&selector->node());
+    }
+    selectors.clear();
     for (std::size_t i = 0; i < models->ModelNames.size(); ++i) {
         engine::Node* copy = engine::Node::instantiate(*selectorTemplate, contentList);
         copy->setActive(true);
@@ -73,12 +78,24 @@ void UIProductSelectionController::Setup3DMode() {
 }
 
 void UIProductSelectionController::update() {
+    // The catalogue's records arrive after the screens are built, and a sync may change them.
+    if (ModelManager* models = ModelManager::Instance();
+        models != nullptr && models->ModelNames.size() != selectors.size()) {
+        PopulateList();
+        mSeenIndex = -2;
+    }
     // A pick highlights its name at once, while the model still loads: only a change of the shown model
     // itself moves the highlight.
     if (ModelManager* models = ModelManager::Instance();
         models != nullptr && models->CurrentIndex != mSeenIndex) {
         mSeenIndex = models->CurrentIndex;
         UpdateSelectors(mSeenIndex);
+        mScrollFrames = 2;
+    }
+    if (mScrollFrames > 0 && scroll != nullptr && selectors.size() > 1 && mSeenIndex >= 0) {
+        --mScrollFrames;
+        scroll->setHorizontalNormalizedPosition(static_cast<float>(mSeenIndex) /
+                                                static_cast<float>(selectors.size() - 1));
     }
 }
 
@@ -132,6 +149,7 @@ void UIProductSelectionController::remapReferences(const engine::CloneMap& map) 
     map.remap(selectionPanel);
     map.remap(closedPanel);
     map.remap(rectTransform);
+    map.remap(scroll);
     map.remap(selectors);
 }
 

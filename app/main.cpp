@@ -6,7 +6,10 @@
 #include "app/scenes/Platform.h"
 #include "app/scenes/SceneStartup.h"
 #include "app/scenes/Scenes.h"
+#include "app/shared/AppSettings.h"
 #include "app/shared/DeviceInfo.h"
+#include "app/simulation/SiteSource.h"
+#include "app/simulation/SkyPlacement.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SystemInfo.h"
@@ -72,6 +75,9 @@ int main(int argc, char** argv) {
     cli.add_option("--view", opt.viewSku,
                    "Show this product (by SKU, in any case; --list prints the SKUs) in the product view");
     cli.add_flag("--track", opt.track, "With --view: run the antenna tracking simulation");
+    cli.add_option("--site", opt.site,
+                   "Aim at the real sky from this place: LAT,LON in decimal degrees, south and west negative "
+                   "(a southern latitude needs the = form: --site=-33.85,151.25)");
     cli.add_flag("--ui-gallery", opt.uiGallery, "Show every widget of the UI toolkit");
     cli.add_flag("--list", opt.list, "Print the SKUs and names of the products on this device, then exit");
     cli.footer(
@@ -133,6 +139,11 @@ int main(int argc, char** argv) {
     if (!app::configureStartupServices(application, opt)) {
         return 2;
     }
+    // A site that cannot be read is said (log and screen) and the simulation keeps the fixed site.
+    app::SkyPlacement::takeStartSites(application.add<app::SiteSource>(),
+                                      application.get<app::AppSettings>().site, opt.site);
+    // Before the platform reads the script: its site steps must be known.
+    app::SkyPlacement::addScriptCommands();
     app::Platform platform(application, opt);
     if (!platform.ready()) {
         return 2;

@@ -23,6 +23,7 @@ struct LaunchOptions {
     bool track = false;       // --track
     bool uiGallery = false;   // --ui-gallery
     bool list = false;        // --list
+    std::string site;         // --site LAT,LON
     std::string screenshotDir = "out/screenshots";
 };
 

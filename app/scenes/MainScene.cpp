@@ -10,11 +10,14 @@
 #include "app/scenes/SceneStartup.h"
 #include "app/scenes/SceneViewer.h"
 #include "app/screens/ProductViewShortcuts.h"
+#include "app/screens/UIManager.h"
 #include "app/screens/UIProductViewScreen.h"
 #include "app/shared/DeviceInfo.h"
 #include "app/simulation/SatelliteCanvasGroup.h"
 #include "app/simulation/SatelliteInfoWindow.h"
 #include "app/simulation/SimulationScene.h"
+#include "app/simulation/SkyOverlay.h"
+#include "app/simulation/SkyPlacement.h"
 #include "app/viewer/ViewerOverlay.h"
 #include "app/widgets/Toast.h"
 #include "engine/ar/SimulatedArSystem.h"
@@ -53,6 +56,18 @@ void buildMainScene(engine::Scene& scene) {
     shortcuts->trackOnOpen = options != nullptr && options->track;
     Toast* toast = Toast::create(*createViewerOverlay(scene, "ViewerNotices", 100), 15.0f, 40.0f, 104.0f);
     shortcuts->OnNotice.add(toast, &Toast::Show);
+    // The sky's problems (a bad site, a lost gpsd fix, a satellite that cannot be aimed at) in the same
+    // toast.
+    if (auto* sky = scene.findFirst<SkyPlacement>()) {
+        sky->OnNotice.add(toast, &Toast::Show);
+    }
+    // The site, the look angles and the pointing chart, under the product view's header.
+    SkyOverlay* skyOverlay = SkyOverlay::create(*createViewerOverlay(scene, "SkyInfo", 20), 110.0f);
+    skyOverlay->viewShown = [] {
+        const UIManager* hub = UIManager::Instance;
+        return hub != nullptr && hub->currentScreen != nullptr &&
+               hub->currentScreen->node().name == "ProductView";
+    };
 }
 
 } // namespace app

@@ -37,6 +37,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace app {
@@ -356,7 +357,9 @@ void UIProductViewScreen::onSatelliteSwitch(bool on) {
     if (hasFineAim() && targets != nullptr && targets->useMultipleSatellites) {
         // The first band first, then the chooser, which aims at the band it shows as it appears.
         if (on && !targets->availableSatelliteTargets.empty()) {
-            targets->SetSatelliteAsTarget(targets->availableSatelliteTargets.front());
+            // From a real site, the first band satellite that can be seen and reached.
+            const auto first = static_cast<std::size_t>(std::max(0, targets->firstChoosable()));
+            targets->SetSatelliteAsTarget(targets->availableSatelliteTargets[first]);
         }
         setActive(lookAtSpecificSatelliteSlider, on);
         setActive(satelliteBandViewInfo, on);

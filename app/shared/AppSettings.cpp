@@ -39,6 +39,8 @@ engine::Result<AppSettings> AppSettings::fromJson(const std::string& text) {
         read(j, "maxFeedBytes", maxBytes);
         read(j, "maxFeedDepth", s.maxFeedDepth);
         read(j, "maxArchiveBytes", s.maxArchiveBytes);
+        read(j, "site", s.site);
+        read(j, "gpsd", s.gpsd);
         if (maxBytes <= 0 || s.maxFeedDepth <= 0 || s.maxArchiveBytes <= 0) {
             return engine::Result<AppSettings>::failure(
                 "maxFeedBytes, maxFeedDepth and maxArchiveBytes must be positive");

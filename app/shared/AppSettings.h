@@ -39,6 +39,11 @@ struct AppSettings {
     int maxFeedDepth = 64;
     // A model archive larger than this is refused while it downloads (and when opened).
     std::int64_t maxArchiveBytes = 512LL * 1024 * 1024;
+    // The site the tracking simulation looks at the sky from, "LAT,LON" in decimal degrees (south and west
+    // negative); "" keeps the fixed site. --site and a gpsd fix go before it.
+    std::string site;
+    // Where gpsd listens, "HOST:PORT", asked for the ship's position in windowed runs; "" never asks.
+    std::string gpsd = "localhost:2947";
 
     // The built-in values overlaid with the members of the file. A member of the wrong type is an error.
     static engine::Result<AppSettings> fromFile(const std::string& path);

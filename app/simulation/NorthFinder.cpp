@@ -1,5 +1,6 @@
 #include "app/simulation/NorthFinder.h"
 
+#include "app/simulation/SatelliteChoice.h"
 #include "app/simulation/SatelliteSpinner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -31,9 +32,15 @@ engine::Routine NorthFinder::delayedSite() {
 }
 
 void NorthFinder::SetGPSCoords() {
-    // The site is fixed: 8 degrees west, 45 degrees north; no location service is asked.
-    latLong = engine::Vec2(-8.0f, 45.0f);
     mSatelliteCount = static_cast<int>(satLongs.size());
+    if (site) {
+        latLong = engine::Vec2(static_cast<float>(site->longitude), static_cast<float>(site->latitude));
+        // None visible or reachable: the index stays, and the placement says so and stops the tracking.
+        SetSateliteIndex(SatelliteChoice::choose(site, satLongs, limits, shipHeading));
+        return;
+    }
+    // Without a site it is fixed: 8 degrees west, 45 degrees north; no location service is asked.
+    latLong = engine::Vec2(-8.0f, 45.0f);
     SetSateliteIndex(ClosestTo(latLong.x, satLongs));
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "app/simulation/AntennaLimits.h"
+#include "app/simulation/GeoSite.h"
 #include "app/simulation/SatelliteInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Published.h"
 
+#include <optional>
 #include <vector>
 
 namespace app {
 
-// Chooses, for a fixed site, the satellite whose orbital longitude is nearest to the site's, keeps the
-// satellites' descriptions, turns the satellite display, and calibrates the compass: with the device held
-// flat and its heading steady for 5 seconds, it reports the mean of the negated true heading.
+// Chooses, for a fixed site (or a real one, when given), the satellite whose orbital longitude is nearest to
+// the site's, keeps the satellites' descriptions, turns the satellite display, and calibrates the compass:
+// with the device held flat and its heading steady for 5 seconds, it reports the mean of the negated true
+// heading.
 class NorthFinder : public engine::Behaviour<NorthFinder> {
 public:
     static inline engine::Published<NorthFinder> Instance;
@@ -28,6 +32,11 @@ public:
     engine::Vec2 latLong{0.0f};
     std::vector<float> satLongs;
     std::vector<SatelliteInfo> sateliteInfo;
+    // A real site, when one is given: the choice becomes the highest satellite visible and reachable from
+    // it for a ship with this heading (degrees), instead of the fixed site's nearest longitude.
+    std::optional<GeoSite> site;
+    AntennaLimits limits;
+    double shipHeading = 180.0;
 
     engine::Event<NorthFinder> OnChangedSatIndex;
     engine::Event<NorthFinder, float> doneCalibrating;

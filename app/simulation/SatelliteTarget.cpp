@@ -3,6 +3,7 @@
 #include "app/simulation/AimControl.h"
 #include "app/simulation/RealIKBase.h"
 #include "app/simulation/SatelliteScaler.h"
+#include "app/simulation/SkyPlacement.h"
 #include "app/viewer/CameraManager.h"
 #include "app/viewer/ModelManager.h"
 #include "engine/core/Application.h"
@@ -29,6 +30,7 @@ void SatelliteTarget::remapReferences(const engine::CloneMap& map) {
     map.remap(lookAt);
     map.remap(satelliteTargets);
     map.remap(availableSatelliteTargets);
+    map.remap(aimedAt);
 }
 
 void SatelliteTarget::awake() {
@@ -73,6 +75,7 @@ void SatelliteTarget::ClearSatelliteTargets() {
         lookAt->setActive(true);
     }
     if (AimControl* aim = AimControl::Instance) {
+        aimedAt = Target;
         if (Target != nullptr) {
             aim->mySatelliteTarget = Target->transform.position();
         }
@@ -97,11 +100,26 @@ void SatelliteTarget::SetSatelliteTargets(const std::vector<bool>& bands) {
     }
 }
 
+int SatelliteTarget::firstChoosable() const {
+    const SkyPlacement* sky = SkyPlacement::Instance;
+    for (std::size_t i = 0; i < availableSatelliteTargets.size(); ++i) {
+        if (sky == nullptr || sky->choosable(availableSatelliteTargets[i])) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 void SatelliteTarget::SetSatelliteAsTarget(engine::Node* satellite) {
     AimControl* aim = AimControl::Instance;
     if (aim == nullptr || satellite == nullptr) {
         return;
     }
+    if (SkyPlacement* sky = SkyPlacement::Instance; sky != nullptr && !sky->choosable(satellite)) {
+        sky->refuse(*satellite);
+        return;
+    }
+    aimedAt = satellite;
     aim->mySatelliteTarget = satellite->transform.position();
     if (aim->ikBase != nullptr) {
         aim->ikBase->target = satellite;

@@ -24,10 +24,15 @@ public:
     bool useMultipleSatellites = false;
     std::vector<engine::Node*> satelliteTargets;
     std::vector<engine::Node*> availableSatelliteTargets;
+    // The node last handed to the aiming (the target itself or a band satellite); null before any.
+    engine::Node* aimedAt = nullptr;
 
     void SetSatelliteTargets(const std::vector<bool>& bands);
     void ClearSatelliteTargets();
     void SetSatelliteAsTarget(engine::Node* satellite);
+    // The index of the first available satellite the antenna may aim at from the site in force (the first
+    // one when no site is given), or -1 when none may be.
+    [[nodiscard]] int firstChoosable() const;
     void ResetSat(engine::Node* model);
     void OnCameraModeChanged(bool isOrbitMode);
 

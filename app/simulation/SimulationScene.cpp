@@ -6,6 +6,7 @@
 #include "app/simulation/SatelliteScaler.h"
 #include "app/simulation/SatelliteSpinner.h"
 #include "app/simulation/SatelliteTarget.h"
+#include "app/simulation/SkyPlacement.h"
 #include "app/viewer/ViewerOverlay.h"
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
@@ -79,7 +80,15 @@ void addSimulationNodes(engine::Scene& scene) {
         {"Northern Relay", "Relay 13E", "Geostationary", {"Television", "Radio"}},
         {"Northern Relay", "Relay 28.2E", "Geostationary", {"Television", "Data"}},
     };
+    // From a real site (when one is given) the satellites move to their true places.
+    auto placementNode = Node::createDetached("SkyPlacement");
+    auto* placement = placementNode->addComponent<SkyPlacement>();
+    placement->targets = target;
+    placement->finder = finder;
+    placement->bandLongitudes.assign(std::begin(bandLongitudes), std::end(bandLongitudes));
+    placement->skyDistance = SKY_DISTANCE;
     scene.adoptRoot(std::move(finderNode));
+    scene.adoptRoot(std::move(placementNode));
 
     auto spinner = Node::createDetached("SatelliteSpinner");
     spinner->addComponent<SatelliteSpinner>();

@@ -14,6 +14,10 @@ enum class ImageFormat { Unknown, Png, Jpeg };
 // What decode() delivers: the source's own layout (RGB, or RGBA when it has alpha), or one of the two forced.
 enum class PixelLayout { Source, Rgb, Rgba };
 
+// How hard PNG encoding works at making the file small: Small for pictures that are kept or sent, Fast for
+// pictures written once and looked at (screenshots), where the time counts more than the file's size.
+enum class PngEffort { Small, Fast };
+
 // PNG and JPEG decoding by content (never by file name), PNG encoding, bilinear resampling. Every failure,
 // hostile input included (truncated data, a bad checksum, absurd dimensions), is an error result.
 class ImageCodec {
@@ -25,7 +29,8 @@ public:
     [[nodiscard]] static Result<Image> decode(std::string_view bytes,
                                               PixelLayout layout = PixelLayout::Source,
                                               std::int64_t maxPixels = DEFAULT_MAX_PIXELS);
-    [[nodiscard]] static Result<std::string> encodePng(const Image& image);
+    [[nodiscard]] static Result<std::string> encodePng(const Image& image,
+                                                       PngEffort effort = PngEffort::Small);
 
     // Bilinear resampling to width x height (each at least 1); keeps the channel count.
     [[nodiscard]] static Image resample(const Image& image, int width, int height);

@@ -307,7 +307,7 @@ bool Renderer::screenshot(const std::string& pngPath) {
         Log::error("Screenshot " + pngPath + " failed: " + img.error());
         return false;
     }
-    auto png = ImageCodec::encodePng(*img);
+    auto png = ImageCodec::encodePng(*img, PngEffort::Fast);
     if (!png) {
         Log::error("Screenshot " + pngPath + " failed: " + png.error());
         return false;

@@ -8,6 +8,7 @@
 using engine::Image;
 using engine::ImageCodec;
 using engine::PixelLayout;
+using engine::PngEffort;
 
 namespace {
 
@@ -54,8 +55,8 @@ std::string encodeJpeg(const Image& rgb) {
     return bytes;
 }
 
-std::string png(const Image& img) {
-    auto bytes = ImageCodec::encodePng(img);
+std::string png(const Image& img, PngEffort effort = PngEffort::Small) {
+    auto bytes = ImageCodec::encodePng(img, effort);
     EXPECT_TRUE(bytes.ok()) << bytes.error();
     return bytes.ok() ? bytes.value() : std::string();
 }
@@ -76,14 +77,16 @@ std::string withHeaderSize(std::string bytes, std::uint32_t w, std::uint32_t h) 
 }
 
 TEST(ImageCodec, PngRoundTripKeepsPixelsAndChannels) {
-    for (int channels : {3, 4}) {
-        const Image src = gradient(5, 3, channels);
-        auto back = ImageCodec::decode(png(src));
-        ASSERT_TRUE(back.ok()) << back.error();
-        EXPECT_EQ(back->width, 5);
-        EXPECT_EQ(back->height, 3);
-        EXPECT_EQ(back->channels, channels);
-        EXPECT_EQ(back->bytes, src.bytes) << channels << " channels";
+    for (PngEffort effort : {PngEffort::Small, PngEffort::Fast}) {
+        for (int channels : {3, 4}) {
+            const Image src = gradient(5, 3, channels);
+            auto back = ImageCodec::decode(png(src, effort));
+            ASSERT_TRUE(back.ok()) << back.error();
+            EXPECT_EQ(back->width, 5);
+            EXPECT_EQ(back->height, 3);
+            EXPECT_EQ(back->channels, channels);
+            EXPECT_EQ(back->bytes, src.bytes) << channels << " channels, effort " << static_cast<int>(effort);
+        }
     }
 }
 

@@ -117,8 +117,10 @@ void UIARStatusVisualizer::UpdateUI() {
     if (resetPositionBtn != nullptr) {
         resetPositionBtn->setInteractable(mArModelPlaced);
     }
-    if (orbitCaption != nullptr) {
-        orbitCaption->setActive(!mInARView);
+    for (engine::Node* n : orbitOnly) {
+        if (n != nullptr) {
+            n->setActive(!mInARView);
+        }
     }
 }
 
@@ -131,7 +133,7 @@ void UIARStatusVisualizer::remapReferences(const engine::CloneMap& map) {
     map.remap(resetPositionBtn);
     map.remap(infoBoxesTablet);
     map.remap(infoBoxesMobile);
-    map.remap(orbitCaption);
+    map.remap(orbitOnly);
 }
 
 } // namespace app

@@ -35,9 +35,10 @@ public:
     // Device specific set-up: hint boxes for one layout only.
     std::vector<engine::Node*> infoBoxesTablet;
     std::vector<engine::Node*> infoBoxesMobile;
-    // The 3D view's gesture caption, which says what the mouse does to the orbit camera: wrong in AR,
-    // where the overlay's own caption names the keys that move the device. Hidden while in AR.
-    engine::Node* orbitCaption = nullptr;
+    // What belongs to the orbit view only, hidden while in AR: the gesture caption, which says what the
+    // mouse does to the orbit camera (the overlay's own caption names the keys that move the device), and
+    // the name strip, which would stand over the overlay's reset button and caption.
+    std::vector<engine::Node*> orbitOnly;
 
     // The overlay's alpha while it is shown.
     static constexpr float SHOWN_ALPHA = 0.8f;

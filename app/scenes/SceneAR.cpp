@@ -276,7 +276,7 @@ UIARStatusVisualizer* statusOverlay(engine::Scene& scene, ARManager* arManager,
     status->infoBoxesTablet.push_back(keysTablet);
     status->infoBoxesMobile.push_back(keysPhone);
     if (auto* view = findBuilt<UIProductViewScreen>(scene)) {
-        status->orbitCaption = view->node().find("Chrome/Hint");
+        status->orbitOnly = {view->node().find("Chrome/Hint"), view->node().find("Chrome/ProductStrip")};
     }
     return status;
 }

@@ -62,7 +62,7 @@ protected:
 
 TEST_F(ARStatusTest, TheOverlayLeadsFromSearchingToPlacingToPlaced) {
     engine::Node* orbitCaption = scene->createRoot("OrbitCaption");
-    status->orbitCaption = orbitCaption;
+    status->orbitOnly = {orbitCaption};
     showModel();
     EXPECT_NEAR(group()->alpha(), 0.0f, 0.0f) << "hidden in the 3D view";
     enterAR();

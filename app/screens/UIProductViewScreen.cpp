@@ -594,6 +594,11 @@ void UIProductViewScreen::configureSatellite(engine::Node* model) {
                             : nullptr;
         chooser != nullptr && chooser->slider != nullptr) {
         chooser->slider->setValueWithoutNotify(0.0f);
+        // The band card shows that first band from the start, not empty fields until a band is picked.
+        if (targets != nullptr && !targets->availableSatelliteTargets.empty() &&
+            targets->availableSatelliteTargets.front() != nullptr) {
+            chooser->SetSatelliteInfo(targets->availableSatelliteTargets.front()->name);
+        }
     }
     if (block != nullptr) {
         block->setIsMaximizeable((targets != nullptr && targets->useMultipleSatellites) ||

@@ -107,6 +107,10 @@ void UIChooseSatellite::SetSatelliteInfo(const std::string& BandName) {
     if (satelliteBandInfoWindow == nullptr) {
         return;
     }
+    // The band card may be filled before the chooser was first shown (and woke).
+    if (BandInfo.empty()) {
+        BandInfo = {L, S, C, X, Ku, Ka};
+    }
     for (const auto& row : BandInfo) {
         if (row.size() >= 6 && row[0] == BandName) {
             satelliteBandInfoWindow->SetSatelliteInfo(row[1], row[2], row[3], row[4], row[5]);

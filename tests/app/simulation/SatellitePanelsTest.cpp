@@ -170,6 +170,10 @@ TEST_F(SatellitePanelsTest, TheBandChooserAimsAtTheChosenBandAndDescribesIt) {
                    "",
                    "",
                    ""};
+    // The product view fills the card for a new antenna's first band while the chooser's row may not
+    // have been shown (nor woken) yet.
+    chooser->SetSatelliteInfo("Ka");
+    EXPECT_EQ(window->BandNameField->text, "Ka band");
     row->setActive(true);
 
     EXPECT_EQ(chooser->amountOfValues, 2);

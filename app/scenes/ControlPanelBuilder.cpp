@@ -13,6 +13,8 @@
 //   | Satellite             [==o ]   |    "Simple Movement" for the sweep
 //   | Satellite view        [==o ]   |
 //   | Band        ( Ku | Ka )        |    band antennas
+//   | Pointing chart        [==o ]   |    tracking antennas
+//   | Site          North Sea    >   |    opens the site picker
 //   | SEA                            |  a block
 //   | Ship motion           [==o ]   |
 //   | Sea state  ---o---  Medium     |
@@ -30,6 +32,7 @@
 #include "app/screens/UIProductViewScreen.h"
 #include "app/simulation/SatelliteBandInfoWindow.h"
 #include "app/simulation/SetShakerRigSpeed.h"
+#include "app/simulation/SkyOverlay.h"
 #include "app/simulation/UIChooseSatellite.h"
 #include "app/widgets/PanelStack.h"
 #include "app/widgets/SlidePanel.h"
@@ -242,6 +245,30 @@ ui::RectTransform* minimizeableBlock(ProductViewBuild& b, Node* content, const s
     return block;
 }
 
+// The site in force, short; a tap opens the site picker over the view (a phone's panel, which covers the
+// view, goes in first).
+void siteRow(ProductViewBuild& b, Node* block, UIProductViewScreen* view) {
+    const UiKit& kit = b.s.kit;
+    ui::RectTransform* row = ProductViewKit::stackItem(block, "Site", ProductViewKit::ROW);
+    view->siteRow = &row->node();
+    ui::Image* face = UiKit::paint(row, Color(1, 1, 1, 0));
+    auto* button = row->node().addComponent<ui::Button>();
+    button->targetGraphic = face;
+    UiKit::tintStates(*button);
+    kit.text(&row->node(), "Caption", "Site", TextStyle::Label, {0, 0.5f}, {16, 0}, {80, 40});
+    view->siteText =
+        kit.text(&row->node(), "Value", SkyOverlay::shortSiteText(), TextStyle::Caption, {1, 0.5f}, {-44, 0},
+                 {b.panelWidth - 140.0f, 40}, ui::TextAnchor::MiddleRight, look::MUTED);
+    ui::RectTransform* chevron = UiKit::box(&row->node(), "Chevron", {1, 0.5f}, {-16, 0}, {20, 20});
+    chevron->setPivot({1, 0.5f});
+    auto* glyph = chevron->node().addComponent<ui::Image>();
+    glyph->sprite = look::icon(look::Icon::ChevronRight);
+    glyph->color = look::SECONDARY;
+    glyph->raycastTarget = false;
+    const bool narrow = kit.narrow;
+    button->OnClick.bind([view, narrow] { view->OpenSitePicker(narrow); });
+}
+
 void trackingBlock(ProductViewBuild& b, Node* content, UIProductViewScreen* view) {
     ui::RectTransform* block = minimizeableBlock(b, content, "Tracking");
     view->satelliteSliderArea = &block->node();
@@ -253,6 +280,10 @@ void trackingBlock(ProductViewBuild& b, Node* content, UIProductViewScreen* view
     view->satelliteViewSlider = satView.snap;
     view->satelliteViewSliderDisabler = ProductViewKit::disabler(satView.row);
     bandChooser(b, &block->node(), view);
+    SwitchRow chart = b.pv.switchRow(&block->node(), "PointingChart", "Pointing chart", "P");
+    view->pointingChartRow = chart.row;
+    view->pointingChartSlider = chart.snap;
+    siteRow(b, &block->node(), view);
 }
 
 // --- The sea block -----------------------------------------------------------------------------------------

@@ -227,6 +227,7 @@ void shortcutHelp(MainScreens& s, Node* screen) {
         {"Home End", "In AR: tilt it"},
         {"I", "Idle mode"},
         {"B", "Dark background"},
+        {"P", "Pointing chart"},
         {"? F1", "These shortcuts"},
         {"Esc", "Back to the products"},
     };

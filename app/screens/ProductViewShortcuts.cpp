@@ -147,6 +147,15 @@ void ProductViewShortcuts::press(char key) {
                    ? "Dark background"
                    : "Light background");
         break;
+    case 'P':
+        if (!flip(view->pointingChartSlider)) {
+            notice("No pointing chart for this product");
+        } else {
+            // The chart logs this itself.
+            OnNotice.raise(view->pointingChartSlider->isOn() ? "Pointing chart shown"
+                                                             : "Pointing chart hidden");
+        }
+        break;
     case '?':
         toggleHelp();
         break;
@@ -262,9 +271,9 @@ void ProductViewShortcuts::update() {
         return;
     }
     static constexpr std::pair<Key, char> KEYS[] = {
-        {Key::T, 'T'},    {Key::V, 'V'},    {Key::R, 'R'},  {Key::M, 'M'}, {Key::Num1, '1'},
-        {Key::Num2, '2'}, {Key::Num3, '3'}, {Key::S, 'S'},  {Key::C, 'C'}, {Key::A, 'A'},
-        {Key::I, 'I'},    {Key::B, 'B'},    {Key::F1, '?'},
+        {Key::T, 'T'},    {Key::V, 'V'},    {Key::R, 'R'}, {Key::M, 'M'},  {Key::Num1, '1'},
+        {Key::Num2, '2'}, {Key::Num3, '3'}, {Key::S, 'S'}, {Key::C, 'C'},  {Key::A, 'A'},
+        {Key::I, 'I'},    {Key::B, 'B'},    {Key::P, 'P'}, {Key::F1, '?'},
     };
     const bool ctrl = Input::getKey(Key::LeftCtrl) || Input::getKey(Key::RightCtrl);
     for (const auto& [k, c] : KEYS) {

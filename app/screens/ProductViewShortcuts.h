@@ -18,6 +18,7 @@ class UIProductViewScreen;
 // caps beside the switches name them; ? or F1 shows them all):
 //   T tracking (or the sweep)   V satellite view   R radome      C components   A 3D view
 //   M ship motion               1 2 3 sea state    S sweep       I idle mode    B background
+//   P pointing chart
 // A key acts like a tap on its switch, so that every binding the switch has runs; it first counts as the
 // user's input (idle ends). What it did, or why it could do nothing for this product, is said in OnNotice
 // and logged. Keys wait while the screen comes or goes, while it is not shown and while a text field has

@@ -12,6 +12,7 @@
 #include "app/simulation/SatelliteInfoWindow.h"
 #include "app/simulation/SatelliteTarget.h"
 #include "app/simulation/ShakerRig.h"
+#include "app/simulation/SkyOverlay.h"
 #include "app/simulation/UIChooseSatellite.h"
 #include "app/theme/UIBackgroundColorChanger.h"
 #include "app/viewer/CameraManager.h"
@@ -252,6 +253,14 @@ void UIProductViewScreen::Init() {
     }
     if (componentSlider != nullptr) {
         mInit.push_back(componentSlider->OnValueChanged.connect([this](bool on) { onComponentSwitch(on); }));
+    }
+    if (pointingChartSlider != nullptr) {
+        // The overlay holds whether the chart is shown; the switch asks it and follows it (configureSky).
+        mInit.push_back(pointingChartSlider->OnValueChanged.connect([](bool on) {
+            if (SkyOverlay* sky = SkyOverlay::Instance) {
+                sky->showPlot(on);
+            }
+        }));
     }
     stopIndicators();
     showWorkingView();
@@ -513,6 +522,7 @@ void UIProductViewScreen::configureSatellite(engine::Node* model) {
         setActive(movementSliderArea, false);
         setActive(satInfoNode, false);
         setActive(satelliteSliderArea, true);
+        configureSky(false);
         if (satelliteSliderAreaTitle != nullptr) {
             satelliteSliderAreaTitle->text = "Simple Movement";
         }
@@ -532,6 +542,7 @@ void UIProductViewScreen::configureSatellite(engine::Node* model) {
         }
     }
     setActive(satelliteSliderArea, true);
+    configureSky(true);
     if (satelliteSliderAreaTitle != nullptr) {
         satelliteSliderAreaTitle->text = "Satellite";
     }
@@ -604,6 +615,34 @@ void UIProductViewScreen::configureSatellite(engine::Node* model) {
         block->setIsMaximizeable((targets != nullptr && targets->useMultipleSatellites) ||
                                  CameraManager::OrbitViewShown());
     }
+}
+
+// The chart and the site belong to an antenna that tracks; the sweep has neither.
+void UIProductViewScreen::configureSky(bool tracks) {
+    SkyOverlay* sky = SkyOverlay::Instance;
+    const bool shown = tracks && sky != nullptr;
+    setActive(pointingChartRow, shown);
+    setActive(siteRow, shown);
+    if (!shown) {
+        return;
+    }
+    sky->siteText = siteText;
+    setOn(pointingChartSlider, sky->plotShown);
+    if (pointingChartSlider != nullptr) {
+        SnapSlider* chart = pointingChartSlider;
+        mModelBindings.push_back(sky->OnPlotShown.connect([chart](bool on) { chart->setIsOn(on); }));
+    }
+}
+
+void UIProductViewScreen::OpenSitePicker(bool closePanel) {
+    SkyOverlay* sky = SkyOverlay::Instance;
+    if (sky == nullptr || inTransition()) {
+        return;
+    }
+    if (closePanel && slidePanel != nullptr) {
+        slidePanel->SetIsOut(false);
+    }
+    sky->togglePicker();
 }
 
 void UIProductViewScreen::UnsubscribeWithoutErrors() {
@@ -795,6 +834,10 @@ void UIProductViewScreen::remapReferences(const engine::CloneMap& map) {
     map.remap(componentSliderArea);
     map.remap(componentInfo);
     map.remap(backgroundColorSlider);
+    map.remap(pointingChartRow);
+    map.remap(pointingChartSlider);
+    map.remap(siteRow);
+    map.remap(siteText);
     map.remap(satInfo);
     map.remap(arSpecificUIs);
     map.remap(orbitSpecificUIs);

@@ -74,6 +74,10 @@ public:
     engine::Node* componentSliderArea = nullptr;
     engine::Node* componentInfo = nullptr;
     SnapSlider* backgroundColorSlider = nullptr; // on = grey, off = white
+    engine::Node* pointingChartRow = nullptr;    // tracking antennas
+    SnapSlider* pointingChartSlider = nullptr;   // the sky overlay's pointing chart
+    engine::Node* siteRow = nullptr;             // opens the site picker
+    engine::ui::Text* siteText = nullptr;
     SatelliteInfoWindow* satInfo = nullptr;
     std::vector<engine::Node*> arSpecificUIs;
     std::vector<engine::Node*> orbitSpecificUIs;
@@ -134,6 +138,9 @@ public:
     void SetSatViewSlider(bool b);
     void SetContinuousSimpleMove(bool value);
     void OnARSupport(bool supported);
+    // Opens (or closes) the sky overlay's site picker; closePanel first moves the panel in, where it covers
+    // the view.
+    void OpenSitePicker(bool closePanel);
 
     // --- Loading, login, background ---
     void InitiateLoad(EventType type, EventStatus state, bool isSuccess, const std::string& msg);
@@ -165,6 +172,7 @@ private:
     void bindSwipe();
     void configureDome(engine::Node* model);
     void configureSatellite(engine::Node* model);
+    void configureSky(bool tracks);
     UIScreen::DoneCallback guarded(DoneCallback done);
     void setPanelTaps();
     // A dome that opened or closed changed the model's outline: once it has moved, the camera fits it again.

@@ -6,11 +6,10 @@
 #include "app/simulation/SitePickerList.h"
 #include "app/simulation/SkyInfoCard.h"
 #include "app/simulation/SkyPlacement.h"
-#include "app/viewer/InputManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace app {
 
@@ -50,9 +49,44 @@ SkyOverlay* SkyOverlay::create(Node& parent, float top) {
     return overlay;
 }
 
-void SkyOverlay::togglePlot() {
-    plotShown = !plotShown;
+void SkyOverlay::awake() {
+    Instance.publish(*this);
+}
+
+void SkyOverlay::showPlot(bool shown) {
+    if (shown == plotShown) {
+        return;
+    }
+    plotShown = shown;
     engine::Log::info(plotShown ? "Pointing chart shown" : "Pointing chart hidden");
+    OnPlotShown.raise(plotShown);
+}
+
+void SkyOverlay::togglePlot() {
+    showPlot(!plotShown);
+}
+
+void SkyOverlay::togglePicker() {
+    if (picker != nullptr) {
+        picker->open(!picker->isOpen());
+    }
+}
+
+std::string SkyOverlay::shortSiteText() {
+    const SkyPlacement* sky = SkyPlacement::Instance;
+    if (sky == nullptr) {
+        return "";
+    }
+    const SiteSource& sites = sky->sites();
+    if (sites.origin() == SiteOrigin::Picked) {
+        std::string name = sites.sourceText();
+        constexpr std::string_view SUFFIX = " (picked)";
+        if (name.size() > SUFFIX.size() && name.ends_with(SUFFIX)) {
+            name.resize(name.size() - SUFFIX.size());
+            return name;
+        }
+    }
+    return sites.site().describe();
 }
 
 void SkyOverlay::placePlot() {
@@ -83,11 +117,10 @@ void SkyOverlay::placePlot() {
 void SkyOverlay::update() {
     placePlot();
     const bool shown = AimControl::Instance != nullptr && (!viewShown || viewShown());
-    if (shown && engine::Input::getKeyDown(engine::Key::P)) {
-        if (auto* input = InputManager::Instance()) {
-            input->NoteUserInput();
+    if (siteText != nullptr) {
+        if (std::string text = shortSiteText(); text != siteText->text) {
+            siteText->text = std::move(text);
         }
-        togglePlot();
     }
     if (content != nullptr && content->activeSelf() != shown) {
         content->setActive(shown);
@@ -119,6 +152,7 @@ void SkyOverlay::remapReferences(const engine::CloneMap& map) {
     map.remap(plot);
     map.remap(feed);
     map.remap(content);
+    map.remap(siteText);
 }
 
 } // namespace app

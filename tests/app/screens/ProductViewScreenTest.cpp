@@ -7,10 +7,13 @@
 #include "app/shared/ColorReferences.h"
 #include "app/simulation/AimControl.h"
 #include "app/simulation/FlipToSatellite.h"
+#include "app/simulation/PointingPlot.h"
 #include "app/simulation/Radome.h"
 #include "app/simulation/SatelliteInfoWindow.h"
 #include "app/simulation/SatelliteTarget.h"
 #include "app/simulation/ShakerRig.h"
+#include "app/simulation/SitePickerList.h"
+#include "app/simulation/SkyOverlay.h"
 #include "app/theme/UIBackgroundColorChanger.h"
 #include "app/viewer/CameraManager.h"
 #include "app/viewer/ComponentView.h"
@@ -27,6 +30,8 @@
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -443,4 +448,56 @@ TEST_F(ProductViewScreenTest, KeysTapTheSwitchesAndSaySo) {
     EXPECT_TRUE(keys->help->activeSelf());
     keys->press('?');
     EXPECT_FALSE(keys->help->activeSelf());
+}
+
+// The panel's pointing chart switch is the chart's one state: a tap shows and hides the chart, P taps it,
+// and a chart shown elsewhere moves it. The site row names the site and opens the picker; the sweep has
+// neither row.
+TEST_F(ProductViewScreenTest, TheChartSwitchAndTheSiteRowDriveTheSkyOverlay) {
+    Node* canvas = scene->createRoot("SkyCanvas");
+    canvas->addComponent<engine::ui::RectTransform>();
+    canvas->addComponent<engine::ui::Canvas>();
+    app::SkyOverlay* sky = app::SkyOverlay::create(*canvas, 110.0f);
+    auto* keys = scene->createRoot("Shortcuts")->addComponent<app::ProductViewShortcuts>();
+    std::vector<std::string> said;
+    auto conn = keys->OnNotice.connect([&](const std::string& s) { said.push_back(s); });
+    ASSERT_NE(view->pointingChartSlider, nullptr);
+    ASSERT_NE(view->siteRow, nullptr);
+
+    place("SeaView 45 TV");
+    EXPECT_FALSE(view->pointingChartRow->activeSelf());
+    EXPECT_FALSE(view->siteRow->activeSelf());
+    keys->press('P');
+    EXPECT_EQ(said.back(), "No pointing chart for this product");
+    EXPECT_FALSE(sky->plotShown);
+
+    place("SeaTrack 60");
+    ASSERT_TRUE(view->pointingChartRow->activeSelf());
+    ASSERT_TRUE(view->siteRow->activeSelf());
+    view->satelliteSlider->setIsOn(true);
+    frames(2);
+    view->pointingChartSlider->setIsOn(true);
+    frames(1);
+    EXPECT_TRUE(sky->plotShown);
+    EXPECT_TRUE(sky->plot->node().activeInHierarchy());
+    keys->press('P');
+    frames(1);
+    EXPECT_EQ(said.back(), "Pointing chart hidden");
+    EXPECT_FALSE(view->pointingChartSlider->isOn());
+    EXPECT_FALSE(sky->plot->node().activeSelf());
+    sky->togglePlot();
+    EXPECT_TRUE(view->pointingChartSlider->isOn());
+
+    EXPECT_FALSE(view->siteText->text.empty());
+    EXPECT_FALSE(sky->picker->isOpen());
+    view->slidePanel->SetIsOut(true);
+    frames(30);
+    view->siteRow->getComponent<engine::ui::Button>()->press();
+    frames(1);
+    EXPECT_TRUE(sky->picker->isOpen());
+    EXPECT_TRUE(sky->picker->node().activeInHierarchy());
+
+    // The next antenna's switch starts where the chart stands.
+    place("SeaTrack 80");
+    EXPECT_EQ(view->pointingChartSlider->isOn(), sky->plotShown);
 }

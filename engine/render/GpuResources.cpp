@@ -1,5 +1,7 @@
 #include "engine/render/GpuResources.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <epoxy/gl.h>
 #include <memory>
 #include <vector>
@@ -39,6 +41,51 @@ struct MeshSlot : Owner {
     }
 };
 
+// One mipmap level from the one above: each pixel the mean of the 2x2 pixels it covers (of the last row or
+// column again where a size is odd), as glGenerateMipmap computes it.
+std::vector<std::uint8_t> halve(const std::uint8_t* src, int width, int height, int channels, int& outWidth,
+                                int& outHeight) {
+    outWidth = std::max(1, width / 2);
+    outHeight = std::max(1, height / 2);
+    std::vector<std::uint8_t> dst(static_cast<std::size_t>(outWidth) * outHeight * channels);
+    const auto at = [&](int x, int y, int c) {
+        return static_cast<unsigned>(
+            src[(static_cast<std::size_t>(std::min(y, height - 1)) * width + std::min(x, width - 1)) *
+                    channels +
+                c]);
+    };
+    for (int y = 0; y < outHeight; ++y) {
+        for (int x = 0; x < outWidth; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                     at(2 * x + 1, 2 * y + 1, c);
+                dst[(static_cast<std::size_t>(y) * outWidth + x) * channels + c] =
+                    static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return dst;
+}
+
+// A software rasteriser generates mipmaps by drawing each level with a pipeline it compiles first (one per
+// texture format, tens of milliseconds each on the first pictures); halving the picture here costs less.
+void uploadMipmapsFromCpu(const Image& img, GLenum internal, GLenum format) {
+    std::vector<std::uint8_t> level;
+    const std::uint8_t* src = img.bytes.data();
+    int width = img.width;
+    int height = img.height;
+    for (GLint n = 1; width > 1 || height > 1; ++n) {
+        int w = 0;
+        int h = 0;
+        level = halve(src, width, height, img.channels, w, h);
+        glTexImage2D(GL_TEXTURE_2D, n, static_cast<GLint>(internal), w, h, 0, format, GL_UNSIGNED_BYTE,
+                     level.data());
+        src = level.data();
+        width = w;
+        height = h;
+    }
+}
+
 void upload(GLuint id, const Texture& t) {
     const Image& img = t.image();
     glBindTexture(GL_TEXTURE_2D, id);
@@ -57,7 +104,12 @@ void upload(GLuint id, const Texture& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (t.mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        const GraphicsContext* context = GraphicsContext::current();
+        if (context != nullptr && context->softwareRasteriser()) {
+            uploadMipmapsFromCpu(img, static_cast<GLenum>(internal), format);
+        } else {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -1,6 +1,7 @@
 #include "engine/render/GraphicsContext.h"
 
 #include <epoxy/gl.h>
+#include <string_view>
 
 namespace engine {
 
@@ -18,6 +19,13 @@ GraphicsContext::~GraphicsContext() {
 const char* GraphicsContext::rendererName() const {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name != nullptr ? name : "";
+}
+
+bool GraphicsContext::softwareRasteriser() const {
+    const std::string_view name = rendererName();
+    return name.find("llvmpipe") != std::string_view::npos ||
+           name.find("softpipe") != std::string_view::npos ||
+           name.find("Software Rasterizer") != std::string_view::npos;
 }
 
 GraphicsContext* GraphicsContext::current() {

@@ -29,6 +29,9 @@ public:
     [[nodiscard]] virtual int drawableHeight() const = 0;
     // Renderer strings, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     [[nodiscard]] virtual const char* rendererName() const;
+    // True for Mesa's software rasterisers (llvmpipe, softpipe), which compile a pipeline for every new
+    // combination of state they draw with: work a GPU does for free can cost them a compile.
+    [[nodiscard]] bool softwareRasteriser() const;
 
     [[nodiscard]] std::weak_ptr<std::uint64_t> token() const { return mToken; }
     // The context that was made current last, or nullptr.

@@ -16,10 +16,12 @@ RenderTarget::~RenderTarget() {
 void RenderTarget::release() {
     if (mDrawFbo != 0 && !mToken.expired() && GraphicsContext::current() == mContext) {
         glDeleteFramebuffers(1, &mDrawFbo);
-        glDeleteFramebuffers(1, &mResolveFbo);
         glDeleteRenderbuffers(1, &mColor);
         glDeleteRenderbuffers(1, &mDepth);
-        glDeleteRenderbuffers(1, &mResolveColor);
+        if (mResolveFbo != mDrawFbo) {
+            glDeleteFramebuffers(1, &mResolveFbo);
+            glDeleteRenderbuffers(1, &mResolveColor);
+        }
     }
     mDrawFbo = mResolveFbo = mColor = mDepth = mResolveColor = 0;
     mWidth = mHeight = mSamples = 0;
@@ -57,13 +59,21 @@ bool RenderTarget::ensure(int width, int height, int samples) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mDepth);
     const bool drawOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
-    glGenFramebuffers(1, &mResolveFbo);
-    glGenRenderbuffers(1, &mResolveColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, mResolveColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, mResolveFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mResolveColor);
-    const bool resolveOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // A single-sampled picture is read and presented from where it was drawn: a copy would cost its
+    // memory and, on a software rasteriser, a blit pipeline compiled before the first picture.
+    bool resolveOk = true;
+    if (samples == 0) {
+        mResolveFbo = mDrawFbo;
+        mResolveColor = mColor;
+    } else {
+        glGenFramebuffers(1, &mResolveFbo);
+        glGenRenderbuffers(1, &mResolveColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, mResolveColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, mResolveFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mResolveColor);
+        resolveOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!drawOk || !resolveOk) {
         Log::error("RenderTarget: the driver refused a " + std::to_string(width) + "x" +
@@ -79,6 +89,9 @@ void RenderTarget::bind() const {
 }
 
 void RenderTarget::resolve() {
+    if (mResolveFbo == mDrawFbo) {
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, mDrawFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mResolveFbo);
     glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-// An offscreen framebuffer: multisampled colour and depth that the renderer draws into, resolved into a
-// single-sampled colour buffer for reading back or for copying onto a window. Lives in the context that
+// An offscreen framebuffer: colour and depth that the renderer draws into; when multisampled, resolved into
+// a single-sampled colour buffer for reading back or for copying onto a window. Lives in the context that
 // was current when it was first sized.
 class RenderTarget {
 public:

@@ -57,10 +57,9 @@ struct Renderer::Impl {
 
     bool ensureContext();
     bool ensureGl();
-    // Sizes the target for this frame (one a window shows, or a capture) and chooses how its edges are
-    // smoothed (stats.antiAliasing).
-    bool ensureTarget(bool forWindow);
-    bool drawFrame(const StudioLighting& lighting, SceneManager& scenes, bool forWindow);
+    // Sizes the target for this frame and chooses how its edges are smoothed (stats.antiAliasing).
+    bool ensureTarget();
+    bool drawFrame(const StudioLighting& lighting, SceneManager& scenes);
 };
 
 Renderer::Renderer(GraphicsContext* context, RendererOptions options)
@@ -178,19 +177,16 @@ bool Renderer::Impl::ensureGl() {
     if (Status built = post.build(); !built) {
         Log::error("Renderer: " + built.error());
     }
-    const std::string_view name = context->rendererName();
-    softwareRasteriser = name.find("llvmpipe") != std::string_view::npos ||
-                         name.find("softpipe") != std::string_view::npos ||
-                         name.find("Software Rasterizer") != std::string_view::npos;
+    softwareRasteriser = context->softwareRasteriser();
     glToken = token;
     glReady = true;
     return true;
 }
 
-bool Renderer::Impl::ensureTarget(bool forWindow) {
+bool Renderer::Impl::ensureTarget() {
     AntiAliasing mode = options.antiAliasing;
     if (mode == AntiAliasing::Auto) {
-        mode = forWindow && softwareRasteriser ? AntiAliasing::PostProcess : AntiAliasing::Multisample;
+        mode = softwareRasteriser ? AntiAliasing::PostProcess : AntiAliasing::Multisample;
     }
     const bool multisample = mode == AntiAliasing::Multisample && options.msaaSamples > 1;
     const int samples = multisample && !multisampleRefused ? options.msaaSamples : 0;
@@ -213,7 +209,7 @@ bool Renderer::Impl::ensureTarget(bool forWindow) {
 
 // --- one frame -----------------------------------------------------------------------------------------
 
-bool Renderer::Impl::drawFrame(const StudioLighting& lighting, SceneManager& scenes, bool forWindow) {
+bool Renderer::Impl::drawFrame(const StudioLighting& lighting, SceneManager& scenes) {
     if (drawing) {
         Log::error("Renderer: a frame was asked for while one is being drawn (from a pass?); it is skipped");
         return false;
@@ -226,7 +222,7 @@ bool Renderer::Impl::drawFrame(const StudioLighting& lighting, SceneManager& sce
         Guard& operator=(const Guard&) = delete;
     } guard(drawing);
     stats = {};
-    if (!ensureContext() || !ensureGl() || !ensureTarget(forWindow)) {
+    if (!ensureContext() || !ensureGl() || !ensureTarget()) {
         return false;
     }
     const bool smoothing = stats.antiAliasing == AntiAliasing::PostProcess;
@@ -267,7 +263,7 @@ bool Renderer::Impl::drawFrame(const StudioLighting& lighting, SceneManager& sce
 
 void Renderer::renderFrame() {
     Impl& d = *mImpl;
-    if (!d.drawFrame(lighting, mApp->scenes(), d.context != nullptr && d.context->hasWindow())) {
+    if (!d.drawFrame(lighting, mApp->scenes())) {
         return;
     }
     if (d.context->hasWindow()) {
@@ -289,7 +285,7 @@ Result<Image> Renderer::capture(int width, int height) {
     }
     Impl& d = *mImpl;
     Screen::ScopedSize size(width, height);
-    if (!d.drawFrame(lighting, mApp->scenes(), false)) {
+    if (!d.drawFrame(lighting, mApp->scenes())) {
         return Result<Image>::failure(
             "Renderer::capture(): nothing can be drawn (no OpenGL context; see the log)");
     }

@@ -53,9 +53,9 @@ struct StudioLighting {
 };
 
 enum class AntiAliasing {
-    // Multisampling, except for the frames a window shows on a software rasteriser (Mesa's llvmpipe),
-    // where it would cost more than the rest of the frame: those get the post-process pass. Captures and
-    // screenshots, which are not timed, stay multisampled.
+    // Multisampling, except on a software rasteriser (Mesa's llvmpipe), where it would cost more than the
+    // rest of the frame (four times the pixels to shade and hold, and a resolve pipeline to compile before
+    // the first picture): there every frame, captures included, gets the post-process pass.
     Auto,
     // msaaSamples per pixel; where the context has no multisampling, the post-process pass instead.
     Multisample,

@@ -228,6 +228,32 @@ TEST_F(RenderTest, PictureQuadShowsTheTextureUpright) {
     }
 }
 
+// A fine checkerboard drawn a few pixels wide samples its small mipmap levels, which are its mean grey; a
+// missing or wrong level shows black or the checks. The odd sizes need their last row and column.
+TEST_F(RenderTest, MinifiedPictureShowsItsMipmapsMeanColour) {
+    addCamera(BG, 2.0f);
+    for (const auto& [w, h] : {std::pair{64, 64}, std::pair{63, 31}}) {
+        Image img;
+        img.width = w;
+        img.height = h;
+        img.channels = 3;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint8_t v = (x + y) % 2 == 0 ? 255 : 0;
+                img.bytes.insert(img.bytes.end(), {v, v, v});
+            }
+        }
+        auto texture = std::make_shared<Texture>(std::move(img), "checks");
+        texture->mipmaps = true;
+        Node* picture = Primitives::picture(nullptr, texture, 0.05f);
+        const Image out = shot();
+        const Vec3 s = Camera::allCameras().front()->worldToScreenPoint({0, 0, 0});
+        EXPECT_LE(pixel(out, static_cast<int>(s.x), static_cast<int>(s.y)).distance({128, 128, 128}), 12)
+            << w << "x" << h;
+        Node::destroyImmediate(picture);
+    }
+}
+
 // --- anti-aliasing -----------------------------------------------------------------------------------------
 
 // A white quad tilted on black: anti-aliased edges have pixels between black and white.
@@ -239,7 +265,7 @@ TEST_F(RenderTest, AntiAliasingSmoothsEdges) {
     } cases[] = {
         {0, AntiAliasing::Multisample, false}, {4, AntiAliasing::Multisample, true},
         {0, AntiAliasing::PostProcess, true},  {4, AntiAliasing::Off, false},
-        {4, AntiAliasing::Auto, true}, // a capture is multisampled even on a software rasteriser
+        {4, AntiAliasing::Auto, true}, // multisampled, or on a software rasteriser the post pass
     };
     for (const Case& c : cases) {
         renderer.reset();

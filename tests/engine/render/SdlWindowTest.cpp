@@ -211,6 +211,8 @@ TEST_F(SdlWindowTest, WindowFramesHaveSmoothEdges) {
     EXPECT_EQ(renderer.lastFrame().antiAliasing,
               software ? AntiAliasing::PostProcess : AntiAliasing::Multisample);
 
+    // A capture smooths its edges as the window's frames do.
     ASSERT_TRUE(renderer.capture().ok());
-    EXPECT_EQ(renderer.lastFrame().antiAliasing, AntiAliasing::Multisample);
+    EXPECT_EQ(renderer.lastFrame().antiAliasing,
+              software ? AntiAliasing::PostProcess : AntiAliasing::Multisample);
 }

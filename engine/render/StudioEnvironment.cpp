@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace engine {
 
@@ -84,11 +85,37 @@ StudioEnvironment::StudioEnvironment(int baseSize, int levels) {
     baseSize = std::max(4, baseSize);
     levels = std::clamp(levels, 1, static_cast<int>(std::log2(baseSize)) + 1);
     mLevels.resize(static_cast<std::size_t>(levels));
-    buildBase(baseSize);
-    for (int level = 1; level < levels; ++level) {
-        // Rougher levels are smaller and their lobes wider: more samples per texel, fewer texels.
-        prefilter(level, static_cast<float>(level) / static_cast<float>(levels - 1),
-                  std::min(512, 48 << (level - 1)));
+    std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(levels));
+    for (int level = 0; level < levels; ++level) {
+        Level& l = mLevels[static_cast<std::size_t>(level)];
+        l.size = std::max(1, baseSize >> level);
+        for (auto& texels : l.faces) {
+            texels.resize(static_cast<std::size_t>(l.size) * l.size * 3);
+        }
+        if (level > 0) {
+            // Rougher levels are smaller and their lobes wider: more samples per texel, fewer texels.
+            taps[static_cast<std::size_t>(level)] = lobe(
+                static_cast<float>(level) / static_cast<float>(levels - 1), std::min(512, 48 << (level - 1)));
+        }
+    }
+    // The faces are independent, and the studio is built on the way to the first lit picture: they are
+    // computed side by side.
+    const auto buildFaces = [&](int first, int step) {
+        for (int f = first; f < FACES; f += step) {
+            buildBase(f);
+            for (int level = 1; level < levels; ++level) {
+                prefilter(level, f, taps[static_cast<std::size_t>(level)]);
+            }
+        }
+    };
+    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, FACES);
+    std::vector<std::thread> threads;
+    for (int w = 1; w < workers; ++w) {
+        threads.emplace_back(buildFaces, w, workers);
+    }
+    buildFaces(0, workers);
+    for (auto& t : threads) {
+        t.join();
     }
     projectSh();
 }
@@ -132,40 +159,30 @@ Vec3 StudioEnvironment::direction(int face, int size, float x, float y) {
     return glm::normalize(d);
 }
 
-void StudioEnvironment::buildBase(int size) {
+void StudioEnvironment::buildBase(int f) {
     Level& base = mLevels.front();
-    base.size = size;
-    for (int f = 0; f < FACES; ++f) {
-        auto& texels = base.faces[static_cast<std::size_t>(f)];
-        texels.resize(static_cast<std::size_t>(size) * size * 3);
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                // Four samples a texel, so that the panels' edges are not stepped in mirror-like metal.
-                Vec3 sum{0.0f};
-                for (const Vec2 o :
-                     {Vec2{-0.25f, -0.25f}, Vec2{0.25f, -0.25f}, Vec2{-0.25f, 0.25f}, Vec2{0.25f, 0.25f}}) {
-                    sum +=
-                        weights(direction(f, size, static_cast<float>(x) + o.x, static_cast<float>(y) + o.y));
-                }
-                const std::size_t i = (static_cast<std::size_t>(y) * size + x) * 3;
-                texels[i] = sum.x * 0.25f;
-                texels[i + 1] = sum.y * 0.25f;
-                texels[i + 2] = sum.z * 0.25f;
+    const int size = base.size;
+    auto& texels = base.faces[static_cast<std::size_t>(f)];
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            // Four samples a texel, so that the panels' edges are not stepped in mirror-like metal.
+            Vec3 sum{0.0f};
+            for (const Vec2 o :
+                 {Vec2{-0.25f, -0.25f}, Vec2{0.25f, -0.25f}, Vec2{-0.25f, 0.25f}, Vec2{0.25f, 0.25f}}) {
+                sum += weights(direction(f, size, static_cast<float>(x) + o.x, static_cast<float>(y) + o.y));
             }
+            const std::size_t i = (static_cast<std::size_t>(y) * size + x) * 3;
+            texels[i] = sum.x * 0.25f;
+            texels[i + 1] = sum.y * 0.25f;
+            texels[i + 2] = sum.z * 0.25f;
         }
     }
 }
 
-void StudioEnvironment::prefilter(int level, float roughness, int samples) {
-    Level& out = mLevels[static_cast<std::size_t>(level)];
-    out.size = std::max(1, mLevels.front().size >> level);
+std::vector<StudioEnvironment::Tap> StudioEnvironment::lobe(float roughness, int samples) {
     const float a = roughness * roughness;
     // GGX half vectors around the normal (0, 0, 1), mirrored into light directions with the view along the
     // normal, as the split-sum approximation assumes; weighted by the light's cosine.
-    struct Tap {
-        Vec3 light;
-        float weight;
-    };
     std::vector<Tap> taps;
     for (int i = 0; i < samples; ++i) {
         const float u = (static_cast<float>(i) + 0.5f) / static_cast<float>(samples);
@@ -179,27 +196,29 @@ void StudioEnvironment::prefilter(int level, float roughness, int samples) {
             taps.push_back({l, l.z});
         }
     }
-    for (int f = 0; f < FACES; ++f) {
-        auto& texels = out.faces[static_cast<std::size_t>(f)];
-        texels.resize(static_cast<std::size_t>(out.size) * out.size * 3);
-        for (int y = 0; y < out.size; ++y) {
-            for (int x = 0; x < out.size; ++x) {
-                const Vec3 n = direction(f, out.size, static_cast<float>(x), static_cast<float>(y));
-                const Vec3 helper = std::abs(n.y) < 0.99f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
-                const Vec3 t = glm::normalize(glm::cross(helper, n));
-                const Vec3 b = glm::cross(n, t);
-                Vec3 sum{0.0f};
-                float total = 0.0f;
-                for (const Tap& tap : taps) {
-                    sum += weights(t * tap.light.x + b * tap.light.y + n * tap.light.z) * tap.weight;
-                    total += tap.weight;
-                }
-                const Vec3 v = total > 0.0f ? sum / total : weights(n);
-                const std::size_t i = (static_cast<std::size_t>(y) * out.size + x) * 3;
-                texels[i] = v.x;
-                texels[i + 1] = v.y;
-                texels[i + 2] = v.z;
+    return taps;
+}
+
+void StudioEnvironment::prefilter(int level, int f, const std::vector<Tap>& taps) {
+    Level& out = mLevels[static_cast<std::size_t>(level)];
+    auto& texels = out.faces[static_cast<std::size_t>(f)];
+    for (int y = 0; y < out.size; ++y) {
+        for (int x = 0; x < out.size; ++x) {
+            const Vec3 n = direction(f, out.size, static_cast<float>(x), static_cast<float>(y));
+            const Vec3 helper = std::abs(n.y) < 0.99f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
+            const Vec3 t = glm::normalize(glm::cross(helper, n));
+            const Vec3 b = glm::cross(n, t);
+            Vec3 sum{0.0f};
+            float total = 0.0f;
+            for (const Tap& tap : taps) {
+                sum += weights(t * tap.light.x + b * tap.light.y + n * tap.light.z) * tap.weight;
+                total += tap.weight;
             }
+            const Vec3 v = total > 0.0f ? sum / total : weights(n);
+            const std::size_t i = (static_cast<std::size_t>(y) * out.size + x) * 3;
+            texels[i] = v.x;
+            texels[i + 1] = v.y;
+            texels[i + 2] = v.z;
         }
     }
 }

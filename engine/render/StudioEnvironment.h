@@ -54,8 +54,14 @@ private:
         int size = 0;
         std::array<std::vector<float>, FACES> faces;
     };
-    void buildBase(int size);
-    void prefilter(int level, float roughness, int samples);
+    // A light direction of a prefiltering lobe around +z, with its weight.
+    struct Tap {
+        Vec3 light;
+        float weight;
+    };
+    [[nodiscard]] static std::vector<Tap> lobe(float roughness, int samples);
+    void buildBase(int face);
+    void prefilter(int level, int face, const std::vector<Tap>& taps);
     void projectSh();
     [[nodiscard]] Vec3 texel(int level, Vec3 d) const;
 

@@ -39,7 +39,7 @@ float inside(float d, float w) {
 std::shared_ptr<engine::Texture> ARPictures::ripple() {
     constexpr int SIZE = 512;
     const float px = 2.0f / SIZE;
-    return paint("AR ripple", SIZE, [px](float u, float v) {
+    const auto coverage = [px](float u, float v) {
         const float r = std::hypot(u, v);
         if (r > 1.0f) {
             return 0.0f;
@@ -51,7 +51,27 @@ std::shared_ptr<engine::Texture> ARPictures::ripple() {
         const float dv = std::remainder(v, cell);
         const float dot = inside(std::hypot(du, dv) - cell * 0.14f, px * 1.5f);
         return std::max(ring, dot * 0.55f * r * r);
-    });
+    };
+    // The pattern is the same in the four quarters (mirrored across both axes): one is computed. It is
+    // made with the scene, at every launch.
+    engine::Image image = engine::Image::filled(SIZE, SIZE, 4, 255, 255, 255, 0);
+    constexpr int HALF = SIZE / 2;
+    for (int y = 0; y < HALF; ++y) {
+        for (int x = 0; x < HALF; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(SIZE) * 2.0f - 1.0f;
+            const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(SIZE) * 2.0f;
+            const auto a =
+                static_cast<std::uint8_t>(std::lround(std::clamp(coverage(u, v), 0.0f, 1.0f) * 255.0f));
+            image.pixel(x, y)[3] = a;
+            image.pixel(SIZE - 1 - x, y)[3] = a;
+            image.pixel(x, SIZE - 1 - y)[3] = a;
+            image.pixel(SIZE - 1 - x, SIZE - 1 - y)[3] = a;
+        }
+    }
+    auto texture = std::make_shared<engine::Texture>(std::move(image), "AR ripple");
+    texture->wrap = engine::TextureWrap::Clamp;
+    texture->mipmaps = true;
+    return texture;
 }
 
 std::shared_ptr<engine::ui::Sprite> ARPictures::arrow() {

@@ -117,33 +117,52 @@ void CarouselElement::InitializeElements(EventType type, EventStatus, bool, cons
     if (textField != nullptr) {
         textField->text = record.assetName;
     }
+    // The picture is decoded in the next frame the wheel is seen in: a launch straight into a product view
+    // (which opens on this same event) never shows it.
+    mPendingPicture = PendingPicture{record.assetName, !record.picturePath.empty()};
+    appIsReady = true;
+    if (hasConnectionBeenRunOnce) {
+        UpdateElement(isConnectionLocalReady);
+    }
+}
+
+bool CarouselElement::wheelShown() const {
+    return carouselCamera == nullptr || carouselCamera->node().activeInHierarchy();
+}
+
+void CarouselElement::showPendingPicture() {
+    if (!mPendingPicture) {
+        return;
+    }
+    const PendingPicture pending = std::move(*mPendingPicture);
+    mPendingPicture.reset();
+    DataHandler* handler = DataHandler::Instance();
     std::shared_ptr<engine::Texture> picture;
-    if (!record.picturePath.empty()) {
+    if (pending.stored) {
         const char* folder =
             DeviceInfo::Memory == DeviceMemory::highMemoryDevice ? "/pictures/" : "/pictures512x512/";
-        std::string path = engine::fs::persistentDataPath().string() + folder + record.assetName + ".png";
+        std::string path = engine::fs::persistentDataPath().string() + folder + pending.assetName + ".png";
         auto bytes = engine::fs::readAll(path);
         if (bytes) {
             auto decoded = engine::ImageCodec::decode(*bytes, engine::PixelLayout::Rgb);
             if (decoded) {
-                picture = std::make_shared<engine::Texture>(std::move(*decoded), record.assetName);
+                picture = std::make_shared<engine::Texture>(std::move(*decoded), pending.assetName);
                 picture->mipmaps = false;
             } else {
-                engine::Log::warning("Carousel: the picture of " + record.assetName + " cannot be decoded (" +
-                                     decoded.error() + "); showing the placeholder");
+                engine::Log::warning("Carousel: the picture of " + pending.assetName +
+                                     " cannot be decoded (" + decoded.error() + "); showing the placeholder");
             }
         }
     }
     bool stored = picture != nullptr;
-    if (picture == nullptr) {
+    if (picture == nullptr && handler != nullptr) {
         picture = handler->placeholderTexture;
     }
     showPicture(picture);
-    engine::Log::info("Carousel: " + productSku + " shows " + record.assetName +
+    engine::Log::info("Carousel: " + productSku + " shows " + pending.assetName +
                       (stored ? " with its stored picture" : " with the placeholder picture"));
-    appIsReady = true;
-    if (hasConnectionBeenRunOnce) {
-        UpdateElement(isConnectionLocalReady);
+    if (appIsReady && node().activeInHierarchy()) {
+        startRoutine(ChangeImageSize());
     }
 }
 
@@ -287,6 +306,9 @@ engine::Routine CarouselElement::ClickedProduct(int id) {
 // --------------------------------------------------------------------------------------------
 
 void CarouselElement::update() {
+    if (mPendingPicture && !skipped && wheelShown()) {
+        showPendingPicture();
+    }
     if (!allowRotations || skipped) {
         return;
     }

@@ -8,6 +8,7 @@
 #include "engine/physics/PointerPressHandler.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -81,12 +82,20 @@ private:
 
     void setSkipped(bool skip);
     void showPicture(std::shared_ptr<engine::Texture> texture);
+    [[nodiscard]] bool wheelShown() const;
+    void showPendingPicture();
     [[nodiscard]] bool pointerOverUI() const;
 
     engine::ScopedConnection mDataEvents;
     engine::ScopedConnection mConnection;
     engine::ui::Canvas* mCanvas = nullptr;
     std::shared_ptr<engine::Texture> mPicture;
+    // The product's picture, until the wheel is first seen.
+    struct PendingPicture {
+        std::string assetName;
+        bool stored = false;
+    };
+    std::optional<PendingPicture> mPendingPicture;
     bool mAvailabilityTold = false;
     bool mAvailable = true;
 };

@@ -40,6 +40,7 @@ TEST_F(CarouselElementTest, ElementsFindTheirProductsAndDimWhenUnavailable) {
     EXPECT_EQ(elements[0]->index, 2);
     EXPECT_EQ(elements[0]->textField->text, "Charlie");
     EXPECT_EQ(elements[1]->index, 0);
+    frames(1); // the pictures are decoded in the next frame
     ASSERT_NE(elements[1]->image->texture, nullptr);
     EXPECT_EQ(elements[1]->image->texture->width(), 1024) << "the stored picture";
     EXPECT_EQ(elements[0]->image->texture, data->placeholderTexture) << "no picture path: the placeholder";
@@ -58,6 +59,27 @@ TEST_F(CarouselElementTest, ElementsFindTheirProductsAndDimWhenUnavailable) {
     // The picture is fitted to its aspect at the end of the frame.
     frames(1);
     EXPECT_EQ(elements[1]->image->rectTransform()->rect().size(), Vec2(200, 100));
+}
+
+// A launch straight into a product view hides the wheel: its pictures wait on disk until it is shown.
+TEST_F(CarouselElementTest, PicturesAreDecodedWhenTheWheelIsFirstShown) {
+    data->modelData = {record("A", "Alpha", 1200)};
+    data->modelData[0].picturePath = "https://example.test/a.png";
+    writePicture("Alpha", 1024, 512);
+    buildWheel({"A"});
+    frames(2);
+    camera->node().setActive(false);
+    recordsLoaded();
+    app::ConnectionChecker::SetConnectionStatus(true);
+    frames(2);
+    EXPECT_EQ(elements[0]->index, 0);
+    EXPECT_EQ(elements[0]->image->texture, nullptr) << "decoded while the wheel was hidden";
+
+    camera->node().setActive(true);
+    frames(2);
+    ASSERT_NE(elements[0]->image->texture, nullptr);
+    EXPECT_EQ(elements[0]->image->texture->width(), 1024);
+    EXPECT_EQ(elements[0]->image->rectTransform()->rect().size(), Vec2(200, 100)) << "fitted to its aspect";
 }
 
 TEST_F(CarouselElementTest, AnUnknownSkuIsLeftOffTheWheelAndABadPictureShowsThePlaceholder) {

@@ -1,5 +1,6 @@
 #include "engine/render/DrawResources.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/BuiltinShaders.h"
 
 #include <epoxy/gl.h>
@@ -20,46 +21,53 @@ std::string withDefine(std::string_view source, std::string_view define) {
 } // namespace
 
 Status DrawResources::build() {
-    const std::string litIbl = withDefine(shaders::LIT_FS, "IMAGE_BASED 1");
-    struct Build {
-        ShaderProgram* out;
-        const char* name;
-        std::string_view vs;
-        std::string_view fs;
-    };
-    const Build builds[] = {
-        {&litImageBased, "lit", shaders::MESH_VS, litIbl},
-        {&litAnalytic, "lit (analytic studio)", shaders::MESH_VS, shaders::LIT_FS},
-        {&unlit, "unlit", shaders::MESH_VS, shaders::UNLIT_FS},
-        {&particle, "particle", shaders::MESH_VS, shaders::PARTICLE_FS},
-        {&shadow, "shadow", shaders::MESH_VS, shaders::SHADOW_FS},
-        {&backdrop, "backdrop", shaders::FULLSCREEN_VS, shaders::BACKDROP_FS},
-        {&vignette, "vignette", shaders::FULLSCREEN_VS, shaders::VIGNETTE_FS},
-    };
-    for (const auto& b : builds) {
-        auto built = ShaderProgram::build(b.name, b.vs, b.fs);
-        if (!built) {
-            return Status::failure(built.error());
-        }
-        *b.out = std::move(built.value());
-    }
     glGenVertexArrays(1, &mEmptyVao);
     return {};
 }
 
-void DrawResources::forget() {
-    for (ShaderProgram* p :
-         {&litImageBased, &litAnalytic, &unlit, &particle, &shadow, &backdrop, &vignette}) {
-        p->abandon();
+ShaderProgram& DrawResources::program(Kind kind) {
+    ShaderProgram& p = mPrograms[kind];
+    if (p.valid() || mTried[kind]) {
+        return p;
     }
+    mTried[kind] = true;
+    struct Source {
+        const char* name;
+        std::string_view vs;
+        std::string_view fs;
+    };
+    static const std::string litIbl = withDefine(shaders::LIT_FS, "IMAGE_BASED 1");
+    static const Source sources[KINDS] = {
+        {"lit", shaders::MESH_VS, litIbl},
+        {"lit (analytic studio)", shaders::MESH_VS, shaders::LIT_FS},
+        {"unlit", shaders::MESH_VS, shaders::UNLIT_FS},
+        {"particle", shaders::MESH_VS, shaders::PARTICLE_FS},
+        {"shadow", shaders::MESH_VS, shaders::SHADOW_FS},
+        {"backdrop", shaders::FULLSCREEN_VS, shaders::BACKDROP_FS},
+        {"vignette", shaders::FULLSCREEN_VS, shaders::VIGNETTE_FS},
+    };
+    const Source& source = sources[kind];
+    if (auto built = ShaderProgram::build(source.name, source.vs, source.fs)) {
+        p = std::move(built.value());
+    } else {
+        Log::error("Renderer: " + built.error());
+    }
+    return p;
+}
+
+void DrawResources::forget() {
+    for (ShaderProgram& p : mPrograms) {
+        p.abandon();
+    }
+    mTried = {};
     mEmptyVao = 0;
 }
 
 void DrawResources::destroy() {
-    for (ShaderProgram* p :
-         {&litImageBased, &litAnalytic, &unlit, &particle, &shadow, &backdrop, &vignette}) {
-        *p = ShaderProgram{};
+    for (ShaderProgram& p : mPrograms) {
+        p = ShaderProgram{};
     }
+    mTried = {};
     if (mEmptyVao != 0) {
         glDeleteVertexArrays(1, &mEmptyVao);
         mEmptyVao = 0;

@@ -5,6 +5,7 @@
 #include "engine/render/GpuResources.h"
 #include "engine/render/ShaderProgram.h"
 
+#include <array>
 #include <memory>
 
 namespace engine {
@@ -22,14 +23,17 @@ public:
     void forget();
     void destroy();
 
+    // The programs are compiled when first drawn with: a software rasteriser takes milliseconds for each,
+    // and the first pictures (the splash, a list) need only a few. One that does not compile is logged
+    // once and stays invalid (its draws draw nothing).
     // The lit program with the studio environment map, and without it (the analytic studio).
-    ShaderProgram litImageBased;
-    ShaderProgram litAnalytic;
-    ShaderProgram unlit;
-    ShaderProgram particle;
-    ShaderProgram shadow;
-    ShaderProgram backdrop;
-    ShaderProgram vignette;
+    ShaderProgram& litImageBased() { return program(LitImageBased); }
+    ShaderProgram& litAnalytic() { return program(LitAnalytic); }
+    ShaderProgram& unlit() { return program(Unlit); }
+    ShaderProgram& particle() { return program(Particle); }
+    ShaderProgram& shadow() { return program(Shadow); }
+    ShaderProgram& backdrop() { return program(Backdrop); }
+    ShaderProgram& vignette() { return program(Vignette); }
     gpu::StreamBuffer stream;
 
     // Draws one triangle over the viewport with the bound program.
@@ -40,6 +44,11 @@ public:
     static void setBlending(bool blended, bool additive);
 
 private:
+    enum Kind { LitImageBased, LitAnalytic, Unlit, Particle, Shadow, Backdrop, Vignette, KINDS };
+    ShaderProgram& program(Kind kind);
+
+    std::array<ShaderProgram, KINDS> mPrograms;
+    std::array<bool, KINDS> mTried{};
     unsigned mEmptyVao = 0;
 };
 

@@ -106,7 +106,7 @@ bool EffectPainter::drawParticles(DrawResources& resources, const ParticleSystem
 void EffectPainter::flush(DrawResources& resources, const RenderView& view, const Material* mat,
                           bool softDisc) {
     const bool textured = mat != nullptr && !softDisc;
-    ShaderProgram& particle = resources.particle;
+    ShaderProgram& particle = resources.particle();
     particle.use();
     particle.set("uModel", Mat4{1.0f});
     particle.set("uViewProj", view.viewProjection);

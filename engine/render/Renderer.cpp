@@ -315,7 +315,9 @@ bool Renderer::screenshot(const std::string& pngPath) {
             return false;
         }
     }
-    if (auto written = fs::writeAtomic(path, *png); !written) {
+    // Whole or not there, but not flushed to the disk: waiting for the disk would be most of a headless
+    // run's frame, and a screenshot lost in a power cut is taken again.
+    if (auto written = fs::writeReplacing(path, *png); !written) {
         Log::error("Screenshot " + pngPath + " failed: " + written.error());
         return false;
     }

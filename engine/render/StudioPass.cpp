@@ -16,9 +16,9 @@ int StudioPass::drawBackdrop(DrawResources& resources, const Camera& camera) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    resources.backdrop.use();
-    resources.backdrop.set("uColor", camera.backgroundColor);
-    resources.backdrop.set("uGradient", camera.backdrop.gradient);
+    resources.backdrop().use();
+    resources.backdrop().set("uColor", camera.backgroundColor);
+    resources.backdrop().set("uGradient", camera.backdrop.gradient);
     resources.fullscreen();
     return 1;
 }
@@ -58,7 +58,7 @@ int StudioPass::drawGroundShadow(DrawResources& resources, const Camera& camera,
         {a, n, {0, 0}, Color{1.0f}}, {b, n, {1, 0}, Color{1.0f}}, {d, n, {1, 1}, Color{1.0f}},
         {a, n, {0, 0}, Color{1.0f}}, {d, n, {1, 1}, Color{1.0f}}, {e, n, {0, 1}, Color{1.0f}},
     };
-    ShaderProgram& shadow = resources.shadow;
+    ShaderProgram& shadow = resources.shadow();
     shadow.use();
     shadow.set("uModel", Mat4{1.0f});
     shadow.set("uViewProj", view.viewProjection);
@@ -82,8 +82,8 @@ int StudioPass::drawVignette(DrawResources& resources, const Camera& camera) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    resources.vignette.use();
-    resources.vignette.set("uStrength", camera.backdrop.vignette);
+    resources.vignette().use();
+    resources.vignette().set("uStrength", camera.backdrop.vignette);
     resources.fullscreen();
     return 1;
 }

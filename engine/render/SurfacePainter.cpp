@@ -133,19 +133,19 @@ ShaderProgram& SurfacePainter::program(DrawResources& resources, ShaderKind kind
     switch (kind) {
     case ShaderKind::Lit:
         index = mLighting->imageBased ? 0 : 1;
-        p = mLighting->imageBased ? &resources.litImageBased : &resources.litAnalytic;
+        p = mLighting->imageBased ? &resources.litImageBased() : &resources.litAnalytic();
         break;
     case ShaderKind::Unlit:
         index = 2;
-        p = &resources.unlit;
+        p = &resources.unlit();
         break;
     case ShaderKind::Particle:
         index = 3;
-        p = &resources.particle;
+        p = &resources.particle();
         break;
     case ShaderKind::ShadowReceiver:
         index = 4;
-        p = &resources.shadow;
+        p = &resources.shadow();
         break;
     }
     p->use();

@@ -8,9 +8,9 @@
 #include "app/content/DataHandler.h"
 #include "app/scenes/SceneViewer.h"
 #include "app/simulation/AimControl.h"
+#include "app/simulation/Radome.h"
 #include "app/simulation/ShakerRig.h"
 #include "app/simulation/SimulationScene.h"
-#include "app/simulation/TrackingControls.h"
 #include "app/viewer/InputManager.h"
 #include "app/viewer/ModelManager.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -98,7 +98,7 @@ struct ProductView {
         auto* loader = services->addComponent<app::AssetBundleAPI>();
         services->addComponent<app::DataHandler>();
         app::addViewerNodes(*scene);
-        app::addSimulationNodes(*scene, true);
+        app::addSimulationNodes(*scene);
         app.runFrame();
 
         loader->ActiveAssetBundle = shipRigArchive();
@@ -109,10 +109,9 @@ struct ProductView {
         }
         models->InstantiateModel(app::ModelInfo{}, 0, true, *loader->ActiveAssetBundle);
         app.runFrames(2);
-        auto* controls = app.scenes().findFirst<app::TrackingControls>();
         aim = app::AimControl::Instance;
         rig = app::ShakerRig::Instance;
-        if (controls == nullptr || aim == nullptr || rig == nullptr || aim->aimSolver == nullptr) {
+        if (aim == nullptr || rig == nullptr || aim->aimSolver == nullptr) {
             failure = "the placed model is not a tracking antenna on a ship";
             return;
         }
@@ -121,10 +120,14 @@ struct ProductView {
         if (auto* input = app::InputManager::Instance()) {
             input->setIdleAllowed(false);
         }
-        // Heavy sea with the ship moving, as the tour's keys 3 and M set it.
-        controls->setSeaState(2.0f);
+        // Heavy sea with the ship moving, as the panel's keys 3 and M set it, tracking on, the dome open.
+        rig->speed = 3.0f * 2.0f + 7.0f;
         if (!rig->active) {
-            controls->toggleShipMotion();
+            rig->SetActive(true);
+        }
+        aim->SetActive(true);
+        if (app::Radome* dome = app::Radome::Instance) {
+            dome->SetOpen(true, 1.0f, 0.0f);
         }
         for (int i = 0; i < 60 * 30 && !aim->aimSolver->enabled(); ++i) {
             app.runFrame();

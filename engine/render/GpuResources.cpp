@@ -200,7 +200,13 @@ const Mesh* mesh(const MeshData& m) {
 }
 
 unsigned whiteTexture() {
-    static Texture white(Image::filled(1, 1, 4, 255, 255, 255, 255), "white");
+    // Clamped like the glyph atlas: a software rasteriser compiles a pipeline per sampler state, and the
+    // interface draws with both in its first picture. (One texel repeats or clamps to the same colour.)
+    static Texture white = [] {
+        Texture t(Image::filled(1, 1, 4, 255, 255, 255, 255), "white");
+        t.wrap = TextureWrap::Clamp;
+        return t;
+    }();
     return texture(white);
 }
 

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/web/HeadlessWebBackend.h"
 #include "engine/web/HeadlessWebScript.h"
-#include "engine/web/WebKitGtkBackend.h"
+#include "engine/web/WebKitGtkModule.h"
 
 namespace app {
 namespace {
@@ -32,7 +32,7 @@ PortalServices::PortalServices(engine::Application& application, const AppSettin
         auto headless = std::make_unique<engine::HeadlessWebBackend>(web, options.pageServer);
         mScript = std::make_unique<engine::HeadlessWebScript>(*headless);
         mWeb = std::move(headless);
-    } else if (auto gtk = engine::WebKitGtkBackend::create(web, mHost.get())) {
+    } else if (auto gtk = engine::WebKitGtkModule::createBackend(web, mHost.get())) {
         mWeb = std::move(*gtk);
     } else {
         engine::Log::warning("Web pages cannot be shown in this session: " + gtk.error());

@@ -1,15 +1,14 @@
 // A real browser engine on a virtual X server (XvfbSession.sh): pages from a local HTTPS server, whose
 // certificate the views trust through the settings' CA file, run their own scripts.
 
-#include "engine/web/WebKitGtkBackend.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/web/DesktopWebView.h"
 #include "engine/web/MobileWebView.h"
-#include "engine/web/WebKitGtkView.h"
+#include "engine/web/WebKitGtkModule.h"
+#include "engine/webkit/WebKitGtkView.h"
 #include "tests/support/FolderSearch.h"
 #include "tests/support/TestHttpsServer.h"
 
@@ -60,7 +59,7 @@ protected:
         settings.portalUrl = server.url("/");
         settings.caFile = server.caFile();
         settings.downloadedDocuments = DownloadedDocuments::SaveOnly;
-        auto created = WebKitGtkBackend::create(settings, &host);
+        auto created = WebKitGtkModule::createBackend(settings, &host);
         ASSERT_TRUE(created.ok()) << created.error();
         backend = std::move(*created);
         backend->attach(app);
@@ -101,7 +100,7 @@ protected:
     FixedHost host;
     Application app;
     Scene* scene = app.scenes().createScene("Web");
-    std::unique_ptr<WebKitGtkBackend> backend;
+    std::unique_ptr<WebBackend> backend;
     std::vector<std::string> seen;
 };
 
@@ -269,7 +268,9 @@ TEST_F(WebKitGtkTest, DocumentsOpenedFromAPageReportTheirOwnAddress) {
 TEST_F(WebKitGtkTest, TheViewStandsOverItsFrameOfTheAppWindow) {
     server.route("/catalogue/", html("<p>catalogue</p>"));
     MobileWebView* view = mobile();
-    auto* page = dynamic_cast<WebKitGtkView*>(view->page());
+    // The view's class lives in the module, which this program does not link (its type information
+    // neither); the backend made it, so it is a WebKitGtkView.
+    auto* page = static_cast<WebKitGtkView*>(view->page());
     ASSERT_NE(page, nullptr);
     GtkWidget* window = page->window();
     auto placed = [&](int x, int y, int w, int h) {

@@ -8,7 +8,6 @@
 #include "engine/web/DesktopWebView.h"
 #include "engine/web/MobileWebView.h"
 #include "engine/web/WebKitGtkModule.h"
-#include "engine/webkit/WebKitGtkView.h"
 #include "tests/support/FolderSearch.h"
 #include "tests/support/TestHttpsServer.h"
 
@@ -22,6 +21,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <webkit2/webkit2.h>
 
 using namespace engine;
 
@@ -35,6 +35,36 @@ std::string pageSending(const std::string& message) {
            "</button>"
            "<script>window.addEventListener('load', () => document.getElementById('send').click());</script>"
            "</body></html>";
+}
+
+// The page widget below widget, if any.
+GtkWidget* pageIn(GtkWidget* widget) {
+    if (WEBKIT_IS_WEB_VIEW(widget)) {
+        return widget;
+    }
+    GtkWidget* found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* c = children; c != nullptr && found == nullptr; c = c->next) {
+            found = pageIn(GTK_WIDGET(c->data));
+        }
+        g_list_free(children);
+    }
+    return found;
+}
+
+// The GTK window that holds a page, and the page: the view's own, as GTK has them. (The view's class is
+// the module's, which this program does not link; a test with one view finds them this way.)
+std::pair<GtkWidget*, GtkWidget*> pageWindow() {
+    std::pair<GtkWidget*, GtkWidget*> found{nullptr, nullptr};
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w != nullptr && found.first == nullptr; w = w->next) {
+        if (GtkWidget* page = pageIn(GTK_WIDGET(w->data))) {
+            found = {GTK_WIDGET(w->data), page};
+        }
+    }
+    g_list_free(windows);
+    return found;
 }
 
 test::TestReply html(const std::string& body) {
@@ -268,11 +298,10 @@ TEST_F(WebKitGtkTest, DocumentsOpenedFromAPageReportTheirOwnAddress) {
 TEST_F(WebKitGtkTest, TheViewStandsOverItsFrameOfTheAppWindow) {
     server.route("/catalogue/", html("<p>catalogue</p>"));
     MobileWebView* view = mobile();
-    // The view's class lives in the module, which this program does not link (its type information
-    // neither); the backend made it, so it is a WebKitGtkView.
-    auto* page = static_cast<WebKitGtkView*>(view->page());
-    ASSERT_NE(page, nullptr);
-    GtkWidget* window = page->window();
+    const auto [shown, shownPage] = pageWindow();
+    ASSERT_NE(shown, nullptr);
+    GtkWidget* window = shown;
+    GtkWidget* page = shownPage;
     auto placed = [&](int x, int y, int w, int h) {
         return runUntil(
             [&] {
@@ -296,7 +325,7 @@ TEST_F(WebKitGtkTest, TheViewStandsOverItsFrameOfTheAppWindow) {
     // Sliding out to the right, the window is cut at the app window's edge; the page keeps its size.
     view->setFrame(WebRect{600, 80, 200, 100});
     EXPECT_TRUE(placed(100 + 600, 50 + 300, 40, 100));
-    EXPECT_EQ(gtk_widget_get_allocated_width(GTK_WIDGET(page->page())), 200);
+    EXPECT_EQ(gtk_widget_get_allocated_width(page), 200);
 
     // The app window moves; the view goes with it.
     host.g.x = 300;

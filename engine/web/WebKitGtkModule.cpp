@@ -64,6 +64,7 @@ Result<WebKitGtkModule::Factory> WebKitGtkModule::open(const std::vector<std::fi
         dlclose(module);
         return Result<Factory>::failure(std::string(LOAD_FAILURE) + reason);
     }
+    Log::info("Web view library loaded: " + chosen.string());
     return reinterpret_cast<Factory>(entry);
 }
 

@@ -55,6 +55,7 @@ wait $APP || status=$?
 [ $status -eq 0 ] || { grep -E 'Script failed|error' app.log | head -20; fail "showcase exited with $status"; }
 logged app.log "Page message: close"
 logged app.log "Desktop web view closed"
+logged app.log "Web view library loaded: "
 grep -q "Desktop page failed" app.log && fail "the page reported a failure"
 
 echo "portal-webkit: the page's own close button closed it"
@@ -78,6 +79,10 @@ bin/showcase --screen 1024x700 --memory-mb 2048 --device windows --settings onli
 logged nolibrary.log "Web pages cannot be shown in this session: The web view library could not be loaded: "
 logged nolibrary.log "bin/libshowcase_webkit.so"
 logged nolibrary.log "This session shows no web pages: the desktop web view cannot open"
+# The library is looked for when the first page is asked for, not at launch.
+first() { grep -nF -- "$2" "$1" | head -1 | cut -d: -f1; }
+[ "$(first nolibrary.log "Web pages cannot be shown")" -gt "$(first nolibrary.log "Splash done")" ] ||
+    fail "the web view library was loaded at launch"
 grep -q "Desktop page loaded" nolibrary.log && fail "a page was shown without the web view library"
 
 echo "portal-webkit: without its web view library the app shows no page and exits cleanly"

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/web/HeadlessWebBackend.h"
 #include "engine/web/HeadlessWebScript.h"
-#include "engine/web/WebKitGtkBackend.h"
+#include "engine/web/WebKitGtkModule.h"
 
 namespace app {
 namespace {
@@ -26,20 +26,31 @@ engine::WebSettings PortalServices::webSettings(const AppSettings& settings,
 }
 
 PortalServices::PortalServices(engine::Application& application, const AppSettings& settings, Options options)
-    : mHost(std::move(options.host)), mCredentials(CREDENTIAL_SCHEMA, collectionOf(settings)) {
-    engine::WebSettings web = webSettings(settings, options.cookieClearing);
+    : mApplication(application), mWebSettings(webSettings(settings, options.cookieClearing)),
+      mHost(std::move(options.host)), mCredentials(CREDENTIAL_SCHEMA, collectionOf(settings)) {
+    // The headless backend now: the script, parsed next, takes its web commands.
     if (options.headless) {
-        auto headless = std::make_unique<engine::HeadlessWebBackend>(web, options.pageServer);
+        mWebTried = true;
+        auto headless = std::make_unique<engine::HeadlessWebBackend>(mWebSettings, options.pageServer);
         mScript = std::make_unique<engine::HeadlessWebScript>(*headless);
         mWeb = std::move(headless);
-    } else if (auto gtk = engine::WebKitGtkBackend::create(web, mHost.get())) {
-        mWeb = std::move(*gtk);
-    } else {
-        engine::Log::warning("Web pages cannot be shown in this session: " + gtk.error());
-    }
-    if (mWeb) {
         mWeb->attach(application);
     }
+}
+
+engine::WebBackend* PortalServices::web() {
+    if (!mWebTried) {
+        mWebTried = true;
+        if (auto gtk = engine::WebKitGtkModule::createBackend(mWebSettings, mHost.get())) {
+            mWeb = std::move(*gtk);
+            // The application copies a step's systems before it runs them: attaching within a frame is safe,
+            // and the views are placed from this frame's layout on.
+            mWeb->attach(mApplication);
+        } else {
+            engine::Log::warning("Web pages cannot be shown in this session: " + gtk.error());
+        }
+    }
+    return mWeb.get();
 }
 
 PortalServices::~PortalServices() {

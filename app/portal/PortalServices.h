@@ -41,8 +41,13 @@ public:
     PortalServices& operator=(const PortalServices&) = delete;
     ~PortalServices();
 
-    // Null when this run cannot show web pages (no X11 display for WebKitGTK); why is logged.
-    [[nodiscard]] engine::WebBackend* web() const { return mWeb.get(); }
+    // Null when this run cannot show web pages (no X11 display for WebKitGTK, or its library cannot be
+    // loaded); why is logged. A windowed run makes its WebKitGTK backend, and so loads WebKitGTK, on the
+    // first call: most runs never show a page.
+    [[nodiscard]] engine::WebBackend* web();
+    // The backend if one was made, without making one: for work with nothing to do before a page was shown
+    // (the cookies live as long as the backend).
+    [[nodiscard]] engine::WebBackend* madeWeb() const { return mWeb.get(); }
     [[nodiscard]] engine::CredentialStore& credentials() { return mCredentials; }
 
     // The web views' shared settings for the portal at portalBaseUrl.
@@ -50,6 +55,9 @@ public:
                                                          engine::CookieClearing cookieClearing);
 
 private:
+    engine::Application& mApplication;
+    engine::WebSettings mWebSettings;
+    bool mWebTried = false;
     std::unique_ptr<engine::WebHostWindow> mHost;
     std::unique_ptr<engine::WebBackend> mWeb;
     std::unique_ptr<engine::HeadlessWebScript> mScript;

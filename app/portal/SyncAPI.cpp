@@ -423,8 +423,10 @@ void SyncAPI::forgetStoredLogin() {
         (void)store->remove("username");
         (void)store->remove("password");
     }
-    // The portal's session from the web sign-in ends with the login.
-    if (engine::WebBackend* web = webBackend()) {
+    // The portal's session from the web sign-in ends with the login. Without a backend yet, no page has
+    // set a cookie: none is made to clear them.
+    PortalServices* services = app().find<PortalServices>();
+    if (engine::WebBackend* web = services != nullptr ? services->madeWeb() : nullptr) {
         if (engine::Status cleared = web->clearCookies(); !cleared) {
             engine::Log::info("Cookies not cleared at sign-out: " + cleared.error());
         }

@@ -25,7 +25,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/web/MobileWebView.h"
 #include "engine/web/SdlWebHost.h"
-#include "engine/web/WebKitGtkBackend.h"
+#include "engine/web/WebKitGtkModule.h"
 
 #include <algorithm>
 #include <string>
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     settings.messageScheme = "example";
     settings.portalUrl = url;
     settings.caFile = argc > 2 ? argv[2] : "";
-    auto backend = WebKitGtkBackend::create(settings, &host);
+    auto backend = WebKitGtkModule::createBackend(settings, &host);
     if (!backend) {
         Log::error("example_web_view: " + backend.error());
         return 1;

@@ -1,15 +1,13 @@
 // A real browser engine on a virtual X server (XvfbSession.sh): pages from a local HTTPS server, whose
 // certificate the views trust through the settings' CA file, run their own scripts.
 
-#include "engine/web/WebKitGtkBackend.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/web/DesktopWebView.h"
 #include "engine/web/MobileWebView.h"
-#include "engine/web/WebKitGtkView.h"
+#include "engine/web/WebKitGtkModule.h"
 #include "tests/support/FolderSearch.h"
 #include "tests/support/TestHttpsServer.h"
 
@@ -23,6 +21,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <webkit2/webkit2.h>
 
 using namespace engine;
 
@@ -36,6 +35,36 @@ std::string pageSending(const std::string& message) {
            "</button>"
            "<script>window.addEventListener('load', () => document.getElementById('send').click());</script>"
            "</body></html>";
+}
+
+// The page widget below widget, if any.
+GtkWidget* pageIn(GtkWidget* widget) {
+    if (WEBKIT_IS_WEB_VIEW(widget)) {
+        return widget;
+    }
+    GtkWidget* found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* c = children; c != nullptr && found == nullptr; c = c->next) {
+            found = pageIn(GTK_WIDGET(c->data));
+        }
+        g_list_free(children);
+    }
+    return found;
+}
+
+// The GTK window that holds a page, and the page: the view's own, as GTK has them. (The view's class is
+// the module's, which this program does not link; a test with one view finds them this way.)
+std::pair<GtkWidget*, GtkWidget*> pageWindow() {
+    std::pair<GtkWidget*, GtkWidget*> found{nullptr, nullptr};
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w != nullptr && found.first == nullptr; w = w->next) {
+        if (GtkWidget* page = pageIn(GTK_WIDGET(w->data))) {
+            found = {GTK_WIDGET(w->data), page};
+        }
+    }
+    g_list_free(windows);
+    return found;
 }
 
 test::TestReply html(const std::string& body) {
@@ -60,7 +89,7 @@ protected:
         settings.portalUrl = server.url("/");
         settings.caFile = server.caFile();
         settings.downloadedDocuments = DownloadedDocuments::SaveOnly;
-        auto created = WebKitGtkBackend::create(settings, &host);
+        auto created = WebKitGtkModule::createBackend(settings, &host);
         ASSERT_TRUE(created.ok()) << created.error();
         backend = std::move(*created);
         backend->attach(app);
@@ -101,7 +130,7 @@ protected:
     FixedHost host;
     Application app;
     Scene* scene = app.scenes().createScene("Web");
-    std::unique_ptr<WebKitGtkBackend> backend;
+    std::unique_ptr<WebBackend> backend;
     std::vector<std::string> seen;
 };
 
@@ -269,9 +298,10 @@ TEST_F(WebKitGtkTest, DocumentsOpenedFromAPageReportTheirOwnAddress) {
 TEST_F(WebKitGtkTest, TheViewStandsOverItsFrameOfTheAppWindow) {
     server.route("/catalogue/", html("<p>catalogue</p>"));
     MobileWebView* view = mobile();
-    auto* page = dynamic_cast<WebKitGtkView*>(view->page());
-    ASSERT_NE(page, nullptr);
-    GtkWidget* window = page->window();
+    const auto [shown, shownPage] = pageWindow();
+    ASSERT_NE(shown, nullptr);
+    GtkWidget* window = shown;
+    GtkWidget* page = shownPage;
     auto placed = [&](int x, int y, int w, int h) {
         return runUntil(
             [&] {
@@ -295,7 +325,7 @@ TEST_F(WebKitGtkTest, TheViewStandsOverItsFrameOfTheAppWindow) {
     // Sliding out to the right, the window is cut at the app window's edge; the page keeps its size.
     view->setFrame(WebRect{600, 80, 200, 100});
     EXPECT_TRUE(placed(100 + 600, 50 + 300, 40, 100));
-    EXPECT_EQ(gtk_widget_get_allocated_width(GTK_WIDGET(page->page())), 200);
+    EXPECT_EQ(gtk_widget_get_allocated_width(page), 200);
 
     // The app window moves; the view goes with it.
     host.g.x = 300;

@@ -16,6 +16,9 @@ class WebKitGtkView;
 // the main thread: pump() (the platform-callback step) dispatches what GTK and WebKit have ready without
 // waiting, so their signals, and the notices they post, arrive in the frame loop like every other
 // callback. The views' cookies live in memory for the backend's life.
+//
+// It lives in the shared module that WebKitGtkModule (engine/web) opens: programs make it through
+// WebKitGtkModule::createBackend, never by linking this class.
 class WebKitGtkBackend : public WebBackend {
 public:
     // host: the app window the views stand over (nullptr: the screen); it must outlive the backend.

@@ -1,7 +1,7 @@
 // Sections: starting GTK and the web context; the host window; certificates; cookies; the app message
 // scheme; downloaded documents.
 
-#include "engine/web/WebKitGtkSession.h"
+#include "engine/webkit/WebKitGtkSession.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SystemInfo.h"

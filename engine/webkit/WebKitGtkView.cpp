@@ -1,7 +1,7 @@
 // Sections: the window and its widgets; what the facades set; placement over the app window; navigation;
 // WebKit's signals (load, failure, certificates, navigation policy, close); zooming.
 
-#include "engine/web/WebKitGtkView.h"
+#include "engine/webkit/WebKitGtkView.h"
 
 #include "engine/core/Log.h"
 

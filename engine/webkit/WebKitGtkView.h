@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/web/WebKitGtkSession.h"
 #include "engine/web/WebView.h"
+#include "engine/webkit/WebKitGtkSession.h"
 
 #include <functional>
 #include <memory>

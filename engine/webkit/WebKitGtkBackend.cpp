@@ -1,7 +1,10 @@
-#include "engine/web/WebKitGtkBackend.h"
+#include "engine/webkit/WebKitGtkBackend.h"
 
-#include "engine/web/WebKitGtkSession.h"
-#include "engine/web/WebKitGtkView.h"
+#include "engine/web/WebKitGtkModule.h"
+#include "engine/webkit/WebKitGtkSession.h"
+#include "engine/webkit/WebKitGtkView.h"
+
+#include <type_traits>
 
 namespace engine {
 
@@ -49,3 +52,13 @@ void WebKitGtkBackend::followHost() {
 }
 
 } // namespace engine
+
+// What the program looks up by name when it opens this module (WebKitGtkModule::FACTORY_SYMBOL).
+extern "C" void showcase_webkit_create_backend(const engine::WebSettings& settings,
+                                               engine::WebHostWindow* host,
+                                               engine::Result<std::unique_ptr<engine::WebBackend>>& out) {
+    using Made = engine::Result<std::unique_ptr<engine::WebBackend>>;
+    auto backend = engine::WebKitGtkBackend::create(settings, host);
+    out = backend ? Made(std::move(*backend)) : Made::failure(backend.error());
+}
+static_assert(std::is_same_v<decltype(&showcase_webkit_create_backend), engine::WebKitGtkModule::Factory>);

@@ -34,6 +34,18 @@ constexpr std::array<std::string_view, KEYS> KEY_NAMES = {
     "assetName",   "description", "engineVersion", "format",  "formatVersion", "pictureLastModified",
     "picturePath", "size",        "sku",           "urlPath", "version"};
 
+// How each member's line opens: the indent, the quoted name, the colon and a space.
+const std::array<std::string, KEYS>& keyOpenings() {
+    static const std::array<std::string, KEYS> openings = [] {
+        std::array<std::string, KEYS> lines;
+        for (std::size_t key = 0; key < KEYS; ++key) {
+            lines[key] = "  \"" + std::string(KEY_NAMES[key]) + "\": ";
+        }
+        return lines;
+    }();
+    return openings;
+}
+
 // The bytes that JSON writes as they are: printable ASCII but the quote and the backslash.
 constexpr std::array<bool, 256> PLAIN = [] {
     std::array<bool, 256> table{};
@@ -45,6 +57,17 @@ constexpr std::array<bool, 256> PLAIN = [] {
 
 bool plain(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return PLAIN[static_cast<unsigned char>(c)]; });
+}
+
+// plain() for a text that holds no quote: the same answer, in a loop the compiler can vectorise.
+bool plainUpToQuote(std::string_view s) {
+    unsigned bad = 0;
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        bad |= static_cast<unsigned>(c < 0x20) | static_cast<unsigned>(c >= 0x80) |
+               static_cast<unsigned>(c == '\\');
+    }
+    return bad == 0;
 }
 
 // ---- writing ----------------------------------------------------------------------------------------------
@@ -75,8 +98,9 @@ public:
         }
         std::string format;
         int formatVersion = 0;
+        const auto& openings = keyOpenings();
         for (int key = 0; key < KEYS; ++key) {
-            if (!take("  \"") || !take(KEY_NAMES[key]) || !take("\": ")) {
+            if (!take(openings[static_cast<std::size_t>(key)])) {
                 return false;
             }
             bool ok = false;
@@ -138,15 +162,14 @@ private:
         if (!take("\"")) {
             return false;
         }
-        std::size_t i = 0;
-        while (i < mRest.size() && PLAIN[static_cast<unsigned char>(mRest[i])]) {
-            ++i;
-        }
-        if (i == mRest.size() || mRest[i] != '"') {
+        // The closing quote, then every byte before it plain: a sync reads thousands of records, and a
+        // search and a branch-free check go faster than a lookup per byte.
+        const auto quote = mRest.find('"');
+        if (quote == std::string_view::npos || !plainUpToQuote(mRest.substr(0, quote))) {
             return false;
         }
-        out.assign(mRest.substr(0, i));
-        mRest.remove_prefix(i + 1);
+        out.assign(mRest.substr(0, quote));
+        mRest.remove_prefix(quote + 1);
         return true;
     }
 

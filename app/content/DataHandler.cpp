@@ -150,7 +150,7 @@ void DataHandler::SaveModelData(const ModelInfo& modelInfo) {
 }
 
 bool DataHandler::RecordBatch::has(const std::string& fileName) const {
-    return listed.count(fileName) != 0 || (!written.empty() && written.count(fileName) != 0);
+    return std::binary_search(files.begin(), files.end(), fileName) || written.count(fileName) != 0;
 }
 
 void DataHandler::beginRecordBatch() {
@@ -158,11 +158,6 @@ void DataHandler::beginRecordBatch() {
     mBatchChanged = false;
     mBatch->folder = folder(modelDataFolder).native();
     mBatch->files = fs::listFileNames(mBatch->folder, "*.dat");
-    mBatch->listed.reserve(mBatch->files.size());
-    for (std::size_t i = 0; i < mBatch->files.size(); ++i) {
-        mBatch->listed.emplace(mBatch->files[i], i);
-    }
-    mBatch->claimed.assign(mBatch->files.size(), false);
     mBatch->reader = std::make_shared<fs::FolderReader>(mBatch->folder);
     // Every listed record may be loaded and appended: room for them at once instead of a chain of regrowths.
     if (const std::size_t needed = modelData.size() + mBatch->files.size(); needed > modelData.capacity()) {
@@ -229,12 +224,7 @@ bool DataHandler::LoadModelRecord(const std::string& sku, ModelInfo& record) {
     }
     std::string& fileName = mBatch->fileName;
     fileName.assign(sku).append(".dat");
-    if (auto it = mBatch->listed.find(fileName); it != mBatch->listed.end()) {
-        // DeleteRecordsExcept matches file names trimmed; a SKU that is its own trimmed form keeps its file.
-        if (trimmed(sku) == sku) {
-            mBatch->claimed[it->second] = true;
-        }
-    } else if (!mBatch->has(fileName)) {
+    if (!mBatch->has(fileName)) {
         return false;
     }
     const auto bytes = mBatch->reader->read(fileName);
@@ -249,23 +239,14 @@ bool DataHandler::LoadModelRecord(const std::string& sku, ModelInfo& record) {
 
 void DataHandler::DeleteRecordsExcept(std::vector<std::string> skus) {
     constexpr std::string_view extension = ".dat";
-    bool sorted = false;
+    std::sort(skus.begin(), skus.end());
     // Records written in a batch belong to SKUs of the list, so the listing of its start is enough.
     const std::vector<std::string> listed =
         mBatch ? std::vector<std::string>() : fs::listFileNames(folder(modelDataFolder), "*.dat");
-    const std::vector<std::string>& names = mBatch ? mBatch->files : listed;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (mBatch && mBatch->claimed[i]) {
-            continue;
-        }
-        const std::string& fileName = names[i];
+    for (const std::string& fileName : mBatch ? mBatch->files : listed) {
         // The name as the feed's SKU: the file name without its extension, trimmed.
         const std::string_view name =
             trimmed(std::string_view(fileName).substr(0, fileName.size() - extension.size()));
-        if (!sorted) {
-            std::sort(skus.begin(), skus.end());
-            sorted = true;
-        }
         if (!std::binary_search(skus.begin(), skus.end(), name, std::less<>())) {
             Log::warning("Model (sku): " + std::string(name) +
                          " no longer exist on server. Local data deleted");

@@ -19,7 +19,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -71,8 +70,7 @@ public:
     // false, with record untouched, when there is none. A sync reuses one record for all its products.
     bool LoadModelRecord(const std::string& sku, ModelInfo& record);
     // Deletes the record of every SKU that is not in skus (products that left the feed), each with its
-    // warning. Their pictures and cached archives stay. In a batch, the SKUs loaded in it count as listed:
-    // a sync lists every product it loads.
+    // warning. Their pictures and cached archives stay.
     void DeleteRecordsExcept(std::vector<std::string> skus);
     void GetDataFromXML(bool cleanStartup);
     void SortModelDataAlphabetically();
@@ -117,10 +115,6 @@ private:
         // The record files present when the batch began, in ordinal order, and the ones written since.
         std::vector<std::string> files;
         std::unordered_set<std::string> written;
-        // Each listed file's place in files, and whether a SKU loaded in the batch is exactly its name: such
-        // a record is known to stay, without another look at the feed's SKUs.
-        std::unordered_map<std::string_view, std::size_t> listed;
-        std::vector<bool> claimed;
         // Reads the record files relative to the folder into one buffer: a sync reads thousands of them.
         std::shared_ptr<engine::fs::FolderReader> reader;
         // The file name being looked at, kept so that its memory serves every record of the batch.

@@ -34,18 +34,6 @@ constexpr std::array<std::string_view, KEYS> KEY_NAMES = {
     "assetName",   "description", "engineVersion", "format",  "formatVersion", "pictureLastModified",
     "picturePath", "size",        "sku",           "urlPath", "version"};
 
-// How each member's line opens: the indent, the quoted name, the colon and a space.
-const std::array<std::string, KEYS>& keyOpenings() {
-    static const std::array<std::string, KEYS> openings = [] {
-        std::array<std::string, KEYS> lines;
-        for (std::size_t key = 0; key < KEYS; ++key) {
-            lines[key] = "  \"" + std::string(KEY_NAMES[key]) + "\": ";
-        }
-        return lines;
-    }();
-    return openings;
-}
-
 // The bytes that JSON writes as they are: printable ASCII but the quote and the backslash.
 constexpr std::array<bool, 256> PLAIN = [] {
     std::array<bool, 256> table{};
@@ -98,9 +86,8 @@ public:
         }
         std::string format;
         int formatVersion = 0;
-        const auto& openings = keyOpenings();
         for (int key = 0; key < KEYS; ++key) {
-            if (!take(openings[static_cast<std::size_t>(key)])) {
+            if (!take("  \"") || !take(KEY_NAMES[key]) || !take("\": ")) {
                 return false;
             }
             bool ok = false;

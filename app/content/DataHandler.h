@@ -100,8 +100,8 @@ public:
 
 private:
     // Appends the record read from a file's bytes (or its reading's failure) to modelData; null, with the
-    // warning, when it cannot be read.
-    // The path is folder and fileName ("" when folder is the whole path), named only in the warning.
+    // warning, when it cannot be read. The file is folder/fileName (folder alone when fileName is empty),
+    // named only in the warning.
     const ModelInfo* appendRecord(const engine::Result<std::string_view>& bytes, std::string_view folder,
                                   std::string_view fileName);
     void pictureDone(bool success, const std::string& data, const std::string& assetName, bool compress);

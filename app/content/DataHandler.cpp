@@ -63,6 +63,14 @@ const std::collate<char>* userCollation() {
     return &std::use_facet<std::collate<char>>(locale);
 }
 
+// Without the white space around it, as record file names are matched with the feed's SKUs.
+std::string_view trimmed(std::string_view name) {
+    constexpr std::string_view space = " \t\r\n\v\f";
+    const auto first = name.find_first_not_of(space);
+    return first == std::string_view::npos ? std::string_view()
+                                           : name.substr(first, name.find_last_not_of(space) - first + 1);
+}
+
 fs::Path picturePath(const char* folder, const std::string& assetName) {
     return DataHandler::folder(folder) / (assetName + ".png");
 }
@@ -150,6 +158,11 @@ void DataHandler::beginRecordBatch() {
     mBatchChanged = false;
     mBatch->folder = folder(modelDataFolder).native();
     mBatch->files = fs::listFileNames(mBatch->folder, "*.dat");
+    mBatch->reader = std::make_shared<fs::FolderReader>(mBatch->folder);
+    // Every listed record may be loaded and appended: room for them at once instead of a chain of regrowths.
+    if (const std::size_t needed = modelData.size() + mBatch->files.size(); needed > modelData.capacity()) {
+        modelData.reserve(std::max(needed, 2 * modelData.capacity()));
+    }
 }
 
 void DataHandler::endRecordBatch() {
@@ -173,54 +186,70 @@ void DataHandler::UpdateModelData(ModelInfo& modelInfo, int newSize, bool update
     }
 }
 
-std::optional<ModelInfo> DataHandler::GetLocalModelData(const std::string& path) {
-    auto bytes = fs::readAll(path.c_str());
+const ModelInfo* DataHandler::appendRecord(const engine::Result<std::string_view>& bytes,
+                                           std::string_view folder, std::string_view fileName) {
     auto record = bytes ? ModelInfo::deserialize(*bytes) : engine::Result<ModelInfo>::failure(bytes.error());
     if (!record) {
+        const std::string path =
+            fileName.empty() ? std::string(folder) : std::string(folder) + "/" + std::string(fileName);
         Log::warning("Model record " + path + " cannot be read and is skipped: " + record.error());
-        return std::nullopt;
+        return nullptr;
     }
     modelData.push_back(std::move(*record));
-    return modelData.back();
+    return &modelData.back();
 }
 
-std::optional<ModelInfo> DataHandler::LoadModelRecord(const std::string& sku) {
+std::optional<ModelInfo> DataHandler::GetLocalModelData(const std::string& path) {
+    auto bytes = fs::readAll(path.c_str());
+    const ModelInfo* record = appendRecord(bytes ? engine::Result<std::string_view>(*bytes)
+                                                 : engine::Result<std::string_view>::failure(bytes.error()),
+                                           path, {});
+    return record != nullptr ? std::optional<ModelInfo>(*record) : std::nullopt;
+}
+
+bool DataHandler::LoadModelRecord(const std::string& sku, ModelInfo& record) {
     if (!fs::isPlainFileName(sku)) {
-        return std::nullopt;
+        return false;
     }
-    std::string path;
-    if (mBatch) {
-        const std::string fileName = sku + ".dat";
-        if (!mBatch->has(fileName)) {
-            return std::nullopt;
-        }
-        path = mBatch->folder + "/" + fileName;
-    } else {
-        path = recordPath(sku).string();
+    if (!mBatch) {
+        const std::string path = recordPath(sku).string();
         if (!fs::fileExists(path)) {
-            return std::nullopt;
+            return false;
         }
+        auto loaded = GetLocalModelData(path);
+        if (loaded) {
+            record = std::move(*loaded);
+        }
+        return loaded.has_value();
     }
-    auto record = GetLocalModelData(path);
-    if (mBatch) {
-        mBatch->lastLoaded = record ? std::optional<std::size_t>(modelData.size() - 1) : std::nullopt;
+    std::string& fileName = mBatch->fileName;
+    fileName.assign(sku).append(".dat");
+    if (!mBatch->has(fileName)) {
+        return false;
     }
-    return record;
+    const auto bytes = mBatch->reader->read(fileName);
+    const ModelInfo* loaded = appendRecord(bytes, mBatch->folder, fileName);
+    mBatch->lastLoaded = loaded != nullptr ? std::optional<std::size_t>(modelData.size() - 1) : std::nullopt;
+    if (loaded != nullptr) {
+        // Assigned member by member, the reused record keeps its memory.
+        record = *loaded;
+    }
+    return loaded != nullptr;
 }
 
-void DataHandler::DeleteRecordsExcept(const std::unordered_set<std::string>& skus) {
-    const std::string extension = ".dat";
+void DataHandler::DeleteRecordsExcept(std::vector<std::string> skus) {
+    constexpr std::string_view extension = ".dat";
+    std::sort(skus.begin(), skus.end());
     // Records written in a batch belong to SKUs of the list, so the listing of its start is enough.
-    const std::vector<std::string> names =
-        mBatch ? mBatch->files : fs::listFileNames(folder(modelDataFolder), "*" + extension);
-    for (const std::string& fileName : names) {
+    const std::vector<std::string> listed =
+        mBatch ? std::vector<std::string>() : fs::listFileNames(folder(modelDataFolder), "*.dat");
+    for (const std::string& fileName : mBatch ? mBatch->files : listed) {
         // The name as the feed's SKU: the file name without its extension, trimmed.
-        std::string name = fileName.substr(0, fileName.size() - extension.size());
-        const auto first = name.find_first_not_of(" \t\r\n\v\f");
-        const auto last = name.find_last_not_of(" \t\r\n\v\f");
-        name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
-        if (skus.count(name) == 0) {
-            Log::warning("Model (sku): " + name + " no longer exist on server. Local data deleted");
+        const std::string_view name =
+            trimmed(std::string_view(fileName).substr(0, fileName.size() - extension.size()));
+        if (!std::binary_search(skus.begin(), skus.end(), name, std::less<>())) {
+            Log::warning("Model (sku): " + std::string(name) +
+                         " no longer exist on server. Local data deleted");
             (void)fs::deleteFile(folder(modelDataFolder) / fileName);
             if (mBatch) {
                 mBatchChanged = true;

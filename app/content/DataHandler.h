@@ -12,6 +12,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/Routine.h"
 #include "engine/store/FileSystem.h"
+#include "engine/store/FolderReader.h"
 
 #include <functional>
 #include <map>
@@ -65,11 +66,12 @@ public:
     // Appends the record to modelData and returns it; nothing when the file cannot be read (it is then
     // skipped with a warning).
     std::optional<ModelInfo> GetLocalModelData(const std::string& path);
-    // The stored record of a SKU, read as GetLocalModelData does; nothing when there is none.
-    std::optional<ModelInfo> LoadModelRecord(const std::string& sku);
+    // The stored record of a SKU, read (and appended to modelData) as GetLocalModelData does, into record;
+    // false, with record untouched, when there is none. A sync reuses one record for all its products.
+    bool LoadModelRecord(const std::string& sku, ModelInfo& record);
     // Deletes the record of every SKU that is not in skus (products that left the feed), each with its
     // warning. Their pictures and cached archives stay.
-    void DeleteRecordsExcept(const std::unordered_set<std::string>& skus);
+    void DeleteRecordsExcept(std::vector<std::string> skus);
     void GetDataFromXML(bool cleanStartup);
     void SortModelDataAlphabetically();
     void ClearModelData();
@@ -97,6 +99,11 @@ public:
     static bool collateLess(const std::string& a, const std::string& b);
 
 private:
+    // Appends the record read from a file's bytes (or its reading's failure) to modelData; null, with the
+    // warning, when it cannot be read. The file is folder/fileName (folder alone when fileName is empty),
+    // named only in the warning.
+    const ModelInfo* appendRecord(const engine::Result<std::string_view>& bytes, std::string_view folder,
+                                  std::string_view fileName);
     void pictureDone(bool success, const std::string& data, const std::string& assetName, bool compress);
     // The picture at the size this device's memory class shows it.
     [[nodiscard]] engine::Image shownSize(engine::Image image) const;
@@ -108,6 +115,10 @@ private:
         // The record files present when the batch began, in ordinal order, and the ones written since.
         std::vector<std::string> files;
         std::unordered_set<std::string> written;
+        // Reads the record files relative to the folder into one buffer: a sync reads thousands of them.
+        std::shared_ptr<engine::fs::FolderReader> reader;
+        // The file name being looked at, kept so that its memory serves every record of the batch.
+        std::string fileName;
         // The record loaded last, as it was read: its place in modelData. A sync loads, updates and stores
         // one record at a time, so it is the one that the next store compares with.
         std::optional<std::size_t> lastLoaded;

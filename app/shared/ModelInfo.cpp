@@ -47,6 +47,17 @@ bool plain(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return PLAIN[static_cast<unsigned char>(c)]; });
 }
 
+// plain() for a text that holds no quote: the same answer, in a loop the compiler can vectorise.
+bool plainUpToQuote(std::string_view s) {
+    unsigned bad = 0;
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        bad |= static_cast<unsigned>(c < 0x20) | static_cast<unsigned>(c >= 0x80) |
+               static_cast<unsigned>(c == '\\');
+    }
+    return bad == 0;
+}
+
 // ---- writing ----------------------------------------------------------------------------------------------
 
 void writeText(std::string& out, const std::string& s) {
@@ -138,15 +149,14 @@ private:
         if (!take("\"")) {
             return false;
         }
-        std::size_t i = 0;
-        while (i < mRest.size() && PLAIN[static_cast<unsigned char>(mRest[i])]) {
-            ++i;
-        }
-        if (i == mRest.size() || mRest[i] != '"') {
+        // The closing quote, then every byte before it plain: a sync reads thousands of records, and a
+        // search and a branch-free check go faster than a lookup per byte.
+        const auto quote = mRest.find('"');
+        if (quote == std::string_view::npos || !plainUpToQuote(mRest.substr(0, quote))) {
             return false;
         }
-        out.assign(mRest.substr(0, i));
-        mRest.remove_prefix(i + 1);
+        out.assign(mRest.substr(0, quote));
+        mRest.remove_prefix(quote + 1);
         return true;
     }
 

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <unordered_set>
 
 namespace app {
 namespace {
@@ -222,8 +221,10 @@ void XMLReader::processCatalog(const engine::XmlDocument& document, bool clean,
     }
     const std::string engineVersion = GetEngineBuildVersion();
     const std::string platform = toString(DeviceInfo::Os);
-    std::unordered_set<std::string> skus;
+    std::vector<std::string> skus;
     data->beginRecordBatch();
+    // One record serves every product: its texts keep their memory from one to the next.
+    ModelInfo record;
 
     // The catalogue was checked to be one, so reading it cannot fail half-way.
     std::string generated;
@@ -233,14 +234,10 @@ void XMLReader::processCatalog(const engine::XmlDocument& document, bool clean,
             Log::warning("Product skipped: its SKU \"" + product.sku + "\" is not a plain file name");
             return;
         }
-        skus.insert(product.sku);
-        ModelInfo record;
-        bool known = false;
-        if (auto loaded = data->LoadModelRecord(product.sku)) {
-            record = std::move(*loaded);
-            known = true;
-        }
+        skus.push_back(product.sku);
+        const bool known = data->LoadModelRecord(product.sku, record);
         if (!known) {
+            record = ModelInfo();
             std::string assetName = replaceAll(product.name, "/", "-");
             if (!fs::isPlainFileName(assetName)) {
                 Log::warning("Product skipped: its name \"" + product.name + "\" is not a plain file name");
@@ -265,7 +262,7 @@ void XMLReader::processCatalog(const engine::XmlDocument& document, bool clean,
         }
     });
 
-    data->DeleteRecordsExcept(skus);
+    data->DeleteRecordsExcept(std::move(skus));
     data->endRecordBatch();
     OnDataCompleted(clean);
 }
@@ -355,8 +352,13 @@ ModelInfo& XMLReader::UpdateAssetBundleData(ModelInfo& record, const std::vector
         }
     }
 
-    record.urlPath = std::string(chosenUrl);
-    record.engineVersion = std::string(chosenFormat);
+    // Assigned in place: a sync updates thousands of records, most of them to what they held.
+    record.urlPath.assign(chosenUrl);
+    if (record.engineVersion) {
+        record.engineVersion->assign(chosenFormat);
+    } else {
+        record.engineVersion.emplace(chosenFormat);
+    }
     record.version = bestVersion;
     return record;
 }

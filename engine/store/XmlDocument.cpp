@@ -17,8 +17,9 @@ class DepthCheck : public pugi::xml_tree_walker {
 public:
     explicit DepthCheck(int limit) : mLimit(limit) {}
     bool for_each(pugi::xml_node& node) override {
-        // The walker counts the root element as depth 0; the limit counts it as level 1.
-        mTooDeep = node.type() == pugi::node_element && depth() + 1 > mLimit;
+        // The walker counts the root element as depth 0; the limit counts it as level 1. The depth is asked
+        // first: it is the walker's own, the type a call into the library for every node.
+        mTooDeep = depth() + 1 > mLimit && node.type() == pugi::node_element;
         return !mTooDeep;
     }
     [[nodiscard]] bool tooDeep() const { return mTooDeep; }

@@ -88,8 +88,9 @@ bool XmlScope::childIn(pugi::xml_node child, std::string_view uri, std::string_v
     const std::string_view prefix =
         colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
     localName = colon == std::string_view::npos ? name : name.substr(colon + 1);
-    // Most children declare nothing and share the parent's prefix, and so its namespace.
-    if (prefix == mPrefix && !child.first_attribute()) {
+    // Most children declare nothing and share the parent's prefix, and so its namespace (attributes that
+    // are not declarations change nothing).
+    if (prefix == mPrefix && !declaresNamespaces(child)) {
         return mUri == uri;
     }
     std::string_view bound;

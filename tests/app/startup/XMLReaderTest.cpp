@@ -212,6 +212,19 @@ TEST_F(FeedProcessing, OnlyChangedRecordsAreWrittenAgain) {
     EXPECT_EQ(record("B")->version, 3);
 }
 
+// A sync fills one record after another: a new product after a known one starts from nothing of it.
+TEST_F(FeedProcessing, NewProductAfterAKnownOneTakesNothingFromIt) {
+    const std::string known = model("iOS", {"<Url LastModified=\"7\">https://cdn.test/k.png</Url>"}) +
+                              model("Windows", {"https://cdn.test/K_1-4_v4.glb"});
+    ASSERT_TRUE(sync(feed({{"KNOWN", "Known", known, "Known text"}})));
+    ASSERT_TRUE(sync(feed({{"KNOWN", "Known", known, "Known text"}, {"NEW", "New", ""}})));
+    ModelInfo expected;
+    expected.assetName = "New";
+    expected.sku = "NEW";
+    EXPECT_EQ(record("NEW"), expected);
+    EXPECT_EQ(record("KNOWN")->urlPath, "https://cdn.test/K_1-4_v4.glb");
+}
+
 // Listed twice, a SKU is one record: its second entry finds the record its first entry made.
 TEST_F(FeedProcessing, ASkuListedTwiceIsOneRecord) {
     ASSERT_TRUE(sync(feed({{"DUP", "First", model("Windows", {"https://cdn.test/D_1-4_v2.glb"})},

@@ -1,5 +1,7 @@
 #include "engine/core/SharedModule.h"
 
+#include "engine/core/Log.h"
+
 #include <dlfcn.h>
 #include <system_error>
 
@@ -17,7 +19,7 @@ std::vector<std::filesystem::path> SharedModule::candidates(const char* fileName
 }
 
 Result<void*> SharedModule::open(const std::vector<std::filesystem::path>& paths, const char* entry,
-                                 const std::string& failure) {
+                                 const std::string& failure, const std::string& loaded) {
     if (paths.empty()) {
         return Result<void*>::failure(failure + "no place to look for the module");
     }
@@ -39,6 +41,7 @@ Result<void*> SharedModule::open(const std::vector<std::filesystem::path>& paths
         dlclose(module);
         return Result<void*>::failure(failure + reason);
     }
+    Log::info(loaded + chosen.string());
     return found;
 }
 

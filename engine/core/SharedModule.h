@@ -26,9 +26,20 @@ public:
     // Opens the first of paths that exists (where none does, the first, for the loader's reason) with every
     // symbol bound at once, so that a module the program cannot satisfy fails here and not in a later call,
     // and returns its entry point. The module's own symbols stay out of the program's lookups, and it is
-    // never closed once it has opened. Fails with failure followed by the loader's reason.
+    // never closed once it has opened. Logs loaded followed by the path when it opens; fails with failure
+    // followed by the loader's reason.
     static Result<void*> open(const std::vector<std::filesystem::path>& paths, const char* entry,
-                              const std::string& failure);
+                              const std::string& failure, const std::string& loaded);
+    // The same, with the entry point as the function type the module defines it with.
+    template <class Entry>
+    static Result<Entry> openEntry(const std::vector<std::filesystem::path>& paths, const char* entry,
+                                   const std::string& failure, const std::string& loaded) {
+        auto found = open(paths, entry, failure, loaded);
+        if (!found) {
+            return Result<Entry>::failure(found.error());
+        }
+        return reinterpret_cast<Entry>(*found);
+    }
 };
 
 } // namespace engine

@@ -39,11 +39,12 @@ std::vector<std::filesystem::path> DesktopModule::candidates() {
 }
 
 Result<DesktopPlatform*> DesktopModule::open(const std::vector<std::filesystem::path>& paths) {
-    auto entry = SharedModule::open(paths, ENTRY_SYMBOL, LOAD_FAILURE);
+    auto entry =
+        SharedModule::openEntry<Entry>(paths, ENTRY_SYMBOL, LOAD_FAILURE, "Desktop window library loaded: ");
     if (!entry) {
         return Result<DesktopPlatform*>::failure(entry.error());
     }
-    DesktopPlatform* made = reinterpret_cast<Entry>(*entry)();
+    DesktopPlatform* made = (*entry)();
     if (made == nullptr) {
         return Result<DesktopPlatform*>::failure(std::string(LOAD_FAILURE) + fileName() +
                                                  " made no platform");

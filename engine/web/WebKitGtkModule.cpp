@@ -34,11 +34,7 @@ std::vector<std::filesystem::path> WebKitGtkModule::candidates() {
 }
 
 Result<WebKitGtkModule::Factory> WebKitGtkModule::open(const std::vector<std::filesystem::path>& paths) {
-    auto entry = SharedModule::open(paths, FACTORY_SYMBOL, LOAD_FAILURE);
-    if (!entry) {
-        return Result<Factory>::failure(entry.error());
-    }
-    return reinterpret_cast<Factory>(*entry);
+    return SharedModule::openEntry<Factory>(paths, FACTORY_SYMBOL, LOAD_FAILURE, "Web view library loaded: ");
 }
 
 Result<std::unique_ptr<WebBackend>> WebKitGtkModule::createBackend(const WebSettings& settings,

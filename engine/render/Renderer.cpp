@@ -173,10 +173,7 @@ bool Renderer::Impl::ensureGl() {
         Log::error("Renderer: " + built.error());
         return false;
     }
-    // Without it the pictures are drawn as they are.
-    if (Status built = post.build(); !built) {
-        Log::error("Renderer: " + built.error());
-    }
+    post.build();
     softwareRasteriser = context->softwareRasteriser();
     glToken = token;
     glReady = true;

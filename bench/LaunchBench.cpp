@@ -3,7 +3,8 @@
 //
 //   LaunchToFirstFrame     the app with a script that takes a screenshot of its first frame, offline
 //   ViewCachedArchive      `--view SKU` of an archive already in the cache, offline, to the first frame that
-//                          shows the model (the script waits for the model, then takes the screenshot)
+//                          shows the model (the script waits for the model, then takes the screenshot), on a
+//                          device that has shown it before (its shader cache filled by one earlier view)
 //   PeakMemorySyncAndView  a fresh device that syncs the demo catalogue and views one product: the app's
 //                          peak resident memory against the minimal program's peak plus the decoded picture
 //                          and mesh bytes the run holds
@@ -130,6 +131,20 @@ struct LaunchRig {
                  .ok) {
             problem = "the device could not be prepared";
             return;
+        }
+        // A device that has shown the product before: the software rasteriser's shader cache in the data
+        // folder holds what the first frame and the view compiled, as after any earlier launch.
+        const std::vector<std::string> warmRuns[] = {
+            {"--script", (dir / "first.txt").string()},
+            {"--view", SKU, "--script", (dir / "view.txt").string()}};
+        for (const auto& run : warmRuns) {
+            std::vector<std::string> args = {"--settings", (dir / "offline.json").string(), "--data-dir",
+                                             (dir / "device").string()};
+            args.insert(args.end(), run.begin(), run.end());
+            if (!app(args, "warm").ok) {
+                problem = "the device's shader cache could not be filled";
+                return;
+            }
         }
         ready = true;
     }

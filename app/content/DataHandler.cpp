@@ -244,10 +244,15 @@ void DataHandler::DeleteRecordsExcept(std::vector<std::string> skus) {
     const std::vector<std::string> listed =
         mBatch ? std::vector<std::string>() : fs::listFileNames(folder(modelDataFolder), "*.dat");
     for (const std::string& fileName : mBatch ? mBatch->files : listed) {
-        // The name as the feed's SKU: the file name without its extension, trimmed.
-        const std::string_view name =
-            trimmed(std::string_view(fileName).substr(0, fileName.size() - extension.size()));
-        if (!std::binary_search(skus.begin(), skus.end(), name, std::less<>())) {
+        // The name as the feed's SKU: the file name without its extension, as it is (a SKU with spaces
+        // around it names its record with them) or trimmed.
+        const std::string_view stem =
+            std::string_view(fileName).substr(0, fileName.size() - extension.size());
+        const std::string_view name = trimmed(stem);
+        const auto listedSku = [&](std::string_view sku) {
+            return std::binary_search(skus.begin(), skus.end(), sku, std::less<>());
+        };
+        if (!listedSku(stem) && !listedSku(name)) {
             Log::warning("Model (sku): " + std::string(name) +
                          " no longer exist on server. Local data deleted");
             (void)fs::deleteFile(folder(modelDataFolder) / fileName);

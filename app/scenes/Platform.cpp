@@ -109,6 +109,9 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
             done(ok ? engine::Status{}
                     : engine::Status::failure("the screenshot " + path + " could not be written"));
         };
+        if (options.headless) {
+            renderer.prepareContext();
+        }
         mScript = std::make_unique<engine::ScriptRunner>(std::move(*script), runOptions);
         mScript->start(application);
     }

@@ -3,9 +3,12 @@
 #include "engine/core/Log.h"
 
 #include <cmath>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <gps.h>
+#include <string>
+#include <type_traits>
 
 namespace app {
 
@@ -13,6 +16,48 @@ namespace {
 
 // More than gpsd sends in a frame; bounds the work of one poll when messages pile up.
 constexpr int MAX_MESSAGES_PER_POLL = 64;
+
+// libgps, opened the first time a source connects: few runs ever talk to gpsd, and the library brings
+// D-Bus and systemd's client with it. Its functions have the types its header declares.
+struct LibGps {
+    decltype(&gps_open) open = nullptr;
+    decltype(&gps_stream) stream = nullptr;
+    decltype(&gps_close) close = nullptr;
+    decltype(&gps_waiting) waiting = nullptr;
+    decltype(&gps_read) read = nullptr;
+    std::string error;
+
+    [[nodiscard]] bool loaded() const { return error.empty(); }
+
+    static const LibGps& get() {
+        static const LibGps lib = load();
+        return lib;
+    }
+
+private:
+    static LibGps load() {
+        LibGps lib;
+        // Never closed: a connection may outlive any one source, and the library holds no state of ours.
+        void* handle = ::dlopen(SHOWCASE_LIBGPS, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            const char* why = ::dlerror();
+            lib.error = why != nullptr ? why : SHOWCASE_LIBGPS " could not be opened";
+            return lib;
+        }
+        const auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(handle, name));
+            if (fn == nullptr && lib.error.empty()) {
+                lib.error = std::string(SHOWCASE_LIBGPS " has no ") + name;
+            }
+        };
+        find(lib.open, "gps_open");
+        find(lib.stream, "gps_stream");
+        find(lib.close, "gps_close");
+        find(lib.waiting, "gps_waiting");
+        find(lib.read, "gps_read");
+        return lib;
+    }
+};
 
 } // namespace
 
@@ -25,13 +70,21 @@ GpsdSource::~GpsdSource() {
 
 bool GpsdSource::connect(double now) {
     mNextAttempt = now + mOptions.retrySeconds;
+    const LibGps& gps = LibGps::get();
+    if (!gps.loaded()) {
+        if (!mToldNoLibrary) {
+            engine::Log::warning("gpsd: libgps could not be loaded (" + gps.error + ")");
+            mToldNoLibrary = true;
+        }
+        return false;
+    }
     *mData = gps_data_t{};
     // A connection to a local daemon is accepted or refused at once.
-    if (gps_open(mOptions.host.c_str(), mOptions.port.c_str(), mData.get()) != 0) {
+    if (gps.open(mOptions.host.c_str(), mOptions.port.c_str(), mData.get()) != 0) {
         return false;
     }
     mOpen = true;
-    if (gps_stream(mData.get(), WATCH_ENABLE | WATCH_JSON, nullptr) != 0) {
+    if (gps.stream(mData.get(), WATCH_ENABLE | WATCH_JSON, nullptr) != 0) {
         disconnect();
         return false;
     }
@@ -47,7 +100,7 @@ bool GpsdSource::connect(double now) {
 
 void GpsdSource::disconnect() {
     if (mOpen) {
-        gps_close(mData.get());
+        LibGps::get().close(mData.get());
         mOpen = false;
     }
 }
@@ -62,10 +115,11 @@ bool GpsdSource::poll(double now) {
         mState = State::WaitingForFix;
         changed = true;
     }
-    for (int i = 0; i < MAX_MESSAGES_PER_POLL && gps_waiting(mData.get(), 0); ++i) {
+    const LibGps& gps = LibGps::get();
+    for (int i = 0; i < MAX_MESSAGES_PER_POLL && gps.waiting(mData.get(), 0); ++i) {
         // What the next message sets, alone: libgps leaves the flags of earlier ones in place otherwise.
         mData->set = 0;
-        const int read = gps_read(mData.get(), nullptr, 0);
+        const int read = gps.read(mData.get(), nullptr, 0);
         if (read < 0) {
             // The daemon went away: what it said last no longer holds.
             engine::Log::warning(

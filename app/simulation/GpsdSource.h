@@ -50,6 +50,7 @@ private:
     Options mOptions;
     std::unique_ptr<gps_data_t> mData;
     bool mOpen = false;
+    bool mToldNoLibrary = false;
     double mNextAttempt = 0.0;
     State mState = State::NotConnected;
     GeoSite mFix;

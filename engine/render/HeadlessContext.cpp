@@ -7,6 +7,8 @@
 #include <cstring>
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
+#include <future>
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -55,14 +57,11 @@ EGLDisplay openDisplay() {
     return EGL_NO_DISPLAY;
 }
 
-} // namespace
-
-HeadlessContext::HeadlessContext(const HeadlessOptions& options)
-    : mOptions(options), mNative(std::make_unique<Native>()) {}
-
-Result<std::unique_ptr<HeadlessContext>> HeadlessContext::create(const HeadlessOptions& options) {
+// Read by Mesa when a display is opened, so set on the calling thread before any EGL call: setenv is not
+// safe while another thread reads the environment.
+void applyEnvironment(const HeadlessOptions& options) {
     if (options.forceSoftware) {
-        // Read by Mesa when the display is opened; an explicit setting of the user's wins.
+        // An explicit setting of the user's wins.
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     }
     if (!options.shaderCache.empty()) {
@@ -73,9 +72,38 @@ Result<std::unique_ptr<HeadlessContext>> HeadlessContext::create(const HeadlessO
         // checker of sanitized test runs; the few programs compile quickly anyway.
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     }
+}
+
+// A display opened ahead of the first context (prepare()), and the guard of its hand-over.
+std::mutex sPreparedMutex;
+std::future<EGLDisplay> sPrepared;
+
+} // namespace
+
+void HeadlessContext::prepare(const HeadlessOptions& options) {
+    applyEnvironment(options);
+    std::lock_guard lock(sPreparedMutex);
+    if (!sPrepared.valid() && sLiveContexts == 0) {
+        sPrepared = std::async(std::launch::async, openDisplay);
+    }
+}
+
+HeadlessContext::HeadlessContext(const HeadlessOptions& options)
+    : mOptions(options), mNative(std::make_unique<Native>()) {}
+
+Result<std::unique_ptr<HeadlessContext>> HeadlessContext::create(const HeadlessOptions& options) {
+    applyEnvironment(options);
     std::unique_ptr<HeadlessContext> ctx(new HeadlessContext(options));
     Native& n = *ctx->mNative;
-    n.display = openDisplay();
+    {
+        std::lock_guard lock(sPreparedMutex);
+        n.display = sPrepared.valid() ? sPrepared.get() : EGL_NO_DISPLAY;
+    }
+    // Opened here when it was not prepared, and again when preparing failed: EGL keeps the reason of a
+    // failure in the thread that met it.
+    if (n.display == EGL_NO_DISPLAY) {
+        n.display = openDisplay();
+    }
     if (n.display == EGL_NO_DISPLAY) {
         return Result<std::unique_ptr<HeadlessContext>>::failure(eglErrorText("opening an EGL display"));
     }

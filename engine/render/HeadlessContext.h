@@ -29,6 +29,10 @@ class HeadlessContext : public PlatformBackend, public GraphicsContext {
 public:
     // Fails with a readable text when no EGL display or context can be had.
     static Result<std::unique_ptr<HeadlessContext>> create(const HeadlessOptions& options = {});
+    // Starts opening the EGL display on a thread of its own, for a context that create() will make later:
+    // the display loads and links the software rasteriser (tens of milliseconds) while the program builds
+    // its scenes. Does nothing while a context exists or a display is being prepared.
+    static void prepare(const HeadlessOptions& options = {});
     ~HeadlessContext() override;
 
     bool poll() override { return true; }

@@ -1,5 +1,6 @@
 #include "engine/render/PostPass.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/DrawResources.h"
 #include "engine/render/RenderTarget.h"
@@ -9,16 +10,29 @@
 
 namespace engine {
 
-Status PostPass::build() {
+void PostPass::build() {
+    // The program is compiled with the first picture that is smoothed (ensureProgram): the first frames,
+    // the splash and the lists, have no camera picture to smooth.
+    mTried = false;
+}
+
+bool PostPass::ensureProgram() {
+    if (mProgram.valid() || mTried) {
+        return mProgram.valid();
+    }
+    mTried = true;
     auto built = ShaderProgram::build("edge smoothing", shaders::FULLSCREEN_VS, shaders::EDGE_SMOOTHING_FS);
     if (!built) {
-        return Status::failure(built.error());
+        // Without it the pictures are drawn as they are.
+        Log::error("Renderer: " + built.error());
+        return false;
     }
     mProgram = std::move(built.value());
-    return {};
+    return true;
 }
 
 void PostPass::forget() {
+    mTried = false;
     mProgram.abandon();
     mFramebuffer = mTexture = 0;
     mWidth = mHeight = 0;
@@ -65,7 +79,7 @@ bool PostPass::ensureCopy(int width, int height) {
 }
 
 bool PostPass::smoothEdges(DrawResources& resources, const RenderView& view, const RenderTarget& target) {
-    if (!mProgram.valid() || target.samples() > 1 || !ensureCopy(target.width(), target.height())) {
+    if (target.samples() > 1 || !ensureProgram() || !ensureCopy(target.width(), target.height())) {
         return false;
     }
     // The camera's rectangle into the copy's bottom-left corner, then back through the program.

@@ -18,7 +18,8 @@ public:
     PostPass(const PostPass&) = delete;
     PostPass& operator=(const PostPass&) = delete;
 
-    Status build();
+    // Readies the pass for a new context; the program itself is compiled when first needed.
+    void build();
     void forget();
     void destroy();
 
@@ -26,10 +27,12 @@ public:
     bool smoothEdges(DrawResources& resources, const RenderView& view, const RenderTarget& target);
 
 private:
+    bool ensureProgram();
     bool ensureCopy(int width, int height);
     void destroyCopy();
 
     ShaderProgram mProgram;
+    bool mTried = false;
     unsigned mFramebuffer = 0;
     unsigned mTexture = 0;
     int mWidth = 0;

@@ -104,22 +104,22 @@ Image RenderTarget::read() {
     }
     resolve();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, mResolveFbo);
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(mWidth) * mHeight * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     img.width = mWidth;
     img.height = mHeight;
     img.channels = 3;
-    img.bytes.resize(static_cast<std::size_t>(mWidth) * mHeight * 3);
-    for (int y = 0; y < mHeight; ++y) {
-        const std::uint8_t* src = rgba.data() + static_cast<std::size_t>(mHeight - 1 - y) * mWidth * 4;
-        std::uint8_t* dst = img.bytes.data() + static_cast<std::size_t>(y) * mWidth * 3;
-        for (int x = 0; x < mWidth; ++x) {
-            dst[x * 3 + 0] = src[x * 4 + 0];
-            dst[x * 3 + 1] = src[x * 4 + 1];
-            dst[x * 3 + 2] = src[x * 4 + 2];
-        }
+    const std::size_t row = static_cast<std::size_t>(mWidth) * 3;
+    img.bytes.resize(row * mHeight);
+    // Read as RGB into the picture itself, then turned top row first: no second frame-sized buffer.
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, mWidth, mHeight, GL_RGB, GL_UNSIGNED_BYTE, img.bytes.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    std::vector<std::uint8_t> spare(row);
+    for (int y = 0; y < mHeight / 2; ++y) {
+        std::uint8_t* top = img.bytes.data() + static_cast<std::size_t>(y) * row;
+        std::uint8_t* bottom = img.bytes.data() + static_cast<std::size_t>(mHeight - 1 - y) * row;
+        std::memcpy(spare.data(), top, row);
+        std::memcpy(top, bottom, row);
+        std::memcpy(bottom, spare.data(), row);
     }
     return img;
 }

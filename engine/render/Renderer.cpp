@@ -55,6 +55,7 @@ struct Renderer::Impl {
     std::set<unsigned> reportedGlErrors;
     bool drawing = false; // a pass that asks for a capture would draw over the frame being drawn
 
+    [[nodiscard]] HeadlessOptions headlessOptions() const;
     bool ensureContext();
     bool ensureGl();
     // Sizes the target for this frame and chooses how its edges are smoothed (stats.antiAliasing).
@@ -133,6 +134,20 @@ GraphicsContext* Renderer::context() {
     return mImpl->ensureContext() ? mImpl->context : nullptr;
 }
 
+void Renderer::prepareContext() {
+    if (mImpl->context == nullptr && !mImpl->contextFailed) {
+        HeadlessContext::prepare(mImpl->headlessOptions());
+    }
+}
+
+HeadlessOptions Renderer::Impl::headlessOptions() const {
+    HeadlessOptions ho;
+    ho.width = Screen::width();
+    ho.height = Screen::height();
+    ho.shaderCache = options.shaderCache;
+    return ho;
+}
+
 bool Renderer::Impl::ensureContext() {
     if (context != nullptr) {
         return true;
@@ -140,11 +155,7 @@ bool Renderer::Impl::ensureContext() {
     if (contextFailed) {
         return false;
     }
-    HeadlessOptions ho;
-    ho.width = Screen::width();
-    ho.height = Screen::height();
-    ho.shaderCache = options.shaderCache;
-    auto made = HeadlessContext::create(ho);
+    auto made = HeadlessContext::create(headlessOptions());
     if (!made) {
         Log::error("Renderer: no offscreen OpenGL context: " + made.error());
         contextFailed = true;
@@ -173,10 +184,7 @@ bool Renderer::Impl::ensureGl() {
         Log::error("Renderer: " + built.error());
         return false;
     }
-    // Without it the pictures are drawn as they are.
-    if (Status built = post.build(); !built) {
-        Log::error("Renderer: " + built.error());
-    }
+    post.build();
     softwareRasteriser = context->softwareRasteriser();
     glToken = token;
     glReady = true;

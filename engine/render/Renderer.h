@@ -135,6 +135,9 @@ public:
 
     // The context drawn with, made on first use when none was given; nullptr when none can be had.
     GraphicsContext* context();
+    // For a run without a window that will draw (a script that takes screenshots): begins opening the
+    // offscreen display now, in the background, so that the first capture does not wait for all of it.
+    void prepareContext();
 
     StudioLighting lighting;
 

@@ -120,6 +120,11 @@ StudioEnvironment::StudioEnvironment(int baseSize, int levels) {
     projectSh();
 }
 
+std::shared_ptr<const StudioEnvironment> StudioEnvironment::shared() {
+    static const auto studio = std::make_shared<const StudioEnvironment>();
+    return studio;
+}
+
 Vec3 StudioEnvironment::weights(Vec3 d) {
     // The ceiling's light reaches down the walls; the floor is darker under the set than where it meets
     // the walls, so a metal shows a gradient below its horizon too.

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -26,6 +27,10 @@ public:
     static constexpr int SH_COEFFICIENTS = 9;
 
     explicit StudioEnvironment(int baseSize = 64, int levels = 5);
+
+    // The default studio, built once for the process (when first asked for) and shared by every renderer
+    // that is given none.
+    [[nodiscard]] static std::shared_ptr<const StudioEnvironment> shared();
 
     // The studio's weights seen in direction d (a unit vector), unfiltered.
     [[nodiscard]] static Vec3 weights(Vec3 d);

@@ -86,7 +86,7 @@ SurfacePainter::SurfacePainter(std::shared_ptr<const StudioEnvironment> environm
 
 const StudioEnvironment& SurfacePainter::environment() {
     if (!mEnvironment) {
-        mEnvironment = std::make_shared<const StudioEnvironment>();
+        mEnvironment = StudioEnvironment::shared();
     }
     return *mEnvironment;
 }

@@ -262,6 +262,14 @@ TEST_F(FeedProcessing, RecordsOfProductsStillInTheFeedStay) {
     EXPECT_FALSE(log.contains(engine::LogLevel::Warning, "no longer exist on server"));
 }
 
+// A SKU with spaces around it names its record as it is: the record must survive the sync that wrote it.
+TEST_F(FeedProcessing, ASkuWithSpacesAroundItKeepsItsRecord) {
+    ASSERT_TRUE(sync(feed({{" SP ", "Spaced", ""}, {"PLAIN", "Plain", ""}})));
+    ASSERT_TRUE(sync(feed({{" SP ", "Spaced", ""}, {"PLAIN", "Plain", ""}})));
+    EXPECT_EQ(filesIn("modeldata").size(), 2u);
+    EXPECT_FALSE(log.contains(engine::LogLevel::Warning, "no longer exist on server"));
+}
+
 TEST_F(FeedProcessing, NamesThatAreNotPlainFileNamesNeverBecomePaths) {
     struct Case {
         std::string sku;

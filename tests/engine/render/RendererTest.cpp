@@ -254,6 +254,33 @@ TEST_F(RenderTest, MinifiedPictureShowsItsMipmapsMeanColour) {
     }
 }
 
+// A display prepared in the background is the one the first context takes; contexts after it still work.
+TEST(HeadlessContextPrepared, TheFirstContextTakesThePreparedDisplayAndDraws) {
+    HeadlessContext::prepare({64, 48});
+    HeadlessContext::prepare({64, 48}); // a second call while one is being prepared changes nothing
+    for (int round = 0; round < 2; ++round) {
+        auto made = HeadlessContext::create({64, 48});
+        ASSERT_TRUE(made) << made.error();
+        GLuint fbo = 0;
+        GLuint colour = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 4, 4);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        std::uint8_t px[4] = {};
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        EXPECT_EQ(px[1], 255) << "round " << round;
+        glDeleteRenderbuffers(1, &colour);
+        glDeleteFramebuffers(1, &fbo);
+        // While a context lives there is nothing to prepare: the next round opens the display itself.
+        HeadlessContext::prepare({64, 48});
+    }
+}
+
 // --- anti-aliasing -----------------------------------------------------------------------------------------
 
 // A white quad tilted on black: anti-aliased edges have pixels between black and white.

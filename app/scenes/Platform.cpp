@@ -10,33 +10,40 @@
 #include "engine/input/Script.h"
 #include "engine/input/ScriptRunner.h"
 #include "engine/input/ScriptTargets.h"
-#include "engine/input/SdlInput.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsScriptTargets.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/DesktopModule.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SdlWindow.h"
 #include "engine/ui/UIScriptTargets.h"
 #include "engine/ui/UISystem.h"
-#include "engine/web/SdlWebHost.h"
 
 namespace app {
 
 Platform::Platform(engine::Application& application, LaunchOptions& options) : mApplication(application) {
     engine::GraphicsContext* context = nullptr;
-    engine::SdlWindow* sdl = nullptr;
+    engine::DesktopWindow* window = nullptr;
+    engine::DesktopPlatform* desktop = nullptr;
     if (!options.headless) {
-        engine::WindowOptions window;
-        window.width = options.screenWidth;
-        window.height = options.screenHeight;
-        auto created = engine::SdlWindow::create(window);
+        // Only a windowed run opens the desktop module (and the libraries behind SDL).
+        auto opened = engine::DesktopModule::platform();
+        if (!opened) {
+            engine::Log::error(opened.error());
+            mReady = false;
+            return;
+        }
+        desktop = *opened;
+        engine::WindowOptions windowOptions;
+        windowOptions.width = options.screenWidth;
+        windowOptions.height = options.screenHeight;
+        auto created = desktop->createWindow(windowOptions);
         if (created) {
             context = created->get();
-            sdl = created->get();
+            window = created->get();
             application.setBackend(std::move(*created));
-            application.add<engine::SdlInput>(engine::SdlInput::Feed::WatchQueue);
+            desktop->addInput(application);
         } else {
             engine::Log::warning("No window (" + created.error() + "): running headless");
             options.headless = true;
@@ -78,8 +85,8 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
     // script is read, since the headless web views add the script's web commands.
     PortalServices::Options portal;
     portal.headless = options.headless;
-    if (sdl != nullptr) {
-        portal.host = std::make_unique<engine::SdlWebHost>(sdl->native());
+    if (window != nullptr) {
+        portal.host = desktop->createWebHost(*window);
     }
     portal.pageServer = application.find<engine::HttpClient>();
     portal.cookieClearing =

@@ -15,15 +15,15 @@
 #include "engine/assets/MeshRenderer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/desktop/SdlInput.h"
+#include "engine/desktop/SdlWindow.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/SdlInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SdlWindow.h"
 
 #include <cstring>
 #include <memory>

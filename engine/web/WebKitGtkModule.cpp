@@ -1,12 +1,11 @@
 #include "engine/web/WebKitGtkModule.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SharedModule.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/web/WebAccessPolicy.h"
 #include "engine/web/WebView.h"
 
-#include <dlfcn.h>
-#include <system_error>
 #include <typeinfo>
 
 namespace engine {
@@ -31,41 +30,11 @@ const char* WebKitGtkModule::fileName() {
 }
 
 std::vector<std::filesystem::path> WebKitGtkModule::candidates() {
-    std::vector<std::filesystem::path> paths;
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        paths.push_back(program.parent_path() / fileName());
-    }
-    paths.emplace_back(SHOWCASE_WEBKIT_MODULE_BUILD_PATH);
-    return paths;
+    return SharedModule::candidates(fileName(), SHOWCASE_WEBKIT_MODULE_BUILD_PATH);
 }
 
 Result<WebKitGtkModule::Factory> WebKitGtkModule::open(const std::vector<std::filesystem::path>& paths) {
-    if (paths.empty()) {
-        return Result<Factory>::failure(std::string(LOAD_FAILURE) + "no place to look for " + fileName());
-    }
-    std::filesystem::path chosen = paths.front();
-    for (const auto& path : paths) {
-        std::error_code error;
-        if (std::filesystem::exists(path, error)) {
-            chosen = path;
-            break;
-        }
-    }
-    // Local: the module's own symbols (and GTK's) stay out of the program's lookups.
-    void* module = dlopen(chosen.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        return Result<Factory>::failure(std::string(LOAD_FAILURE) + dlerror());
-    }
-    void* entry = dlsym(module, FACTORY_SYMBOL);
-    if (entry == nullptr) {
-        std::string reason = dlerror();
-        dlclose(module);
-        return Result<Factory>::failure(std::string(LOAD_FAILURE) + reason);
-    }
-    Log::info("Web view library loaded: " + chosen.string());
-    return reinterpret_cast<Factory>(entry);
+    return SharedModule::openEntry<Factory>(paths, FACTORY_SYMBOL, LOAD_FAILURE, "Web view library loaded: ");
 }
 
 Result<std::unique_ptr<WebBackend>> WebKitGtkModule::createBackend(const WebSettings& settings,

@@ -1,5 +1,6 @@
 #!/bin/sh
-# How programs and the WebKitGTK module are linked (engine/web/WebKitGtkModule.h).
+# How programs and the WebKitGTK module are linked (engine/web/WebKitGtkModule.h); "binds" serves every
+# module (engine/core/SharedModule.h).
 #   WebKitModuleLinks.sh binds MODULE PROGRAM...  every engine symbol the module leaves undefined is
 #                                                 exported by each program, which binds it when opened
 #   WebKitModuleLinks.sh apart PROGRAM...         the programs link none of WebKitGTK, GTK and their stack
@@ -19,7 +20,7 @@ binds)
         nm -D --defined-only "$program" | awk '{print $3}' | sort -u >"$exported"
         missing=$(printf '%s\n' "$needed" | comm -23 - "$exported")
         if [ -n "$missing" ]; then
-            echo "$program does not export what $(basename "$module") binds to (reference them from engine/web/WebKitGtkModule.cpp):"
+            echo "$program does not export what $(basename "$module") binds to (reference them from its loader: engine/web/WebKitGtkModule.cpp, engine/platform/DesktopModule.cpp):"
             printf '%s\n' "$missing" | c++filt
             status=1
         fi

@@ -1,4 +1,4 @@
-#include "engine/web/SdlWebHost.h"
+#include "engine/desktop/SdlWebHost.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,4 +1,4 @@
-#include "engine/render/SdlWindow.h"
+#include "engine/desktop/SdlWindow.h"
 
 #include "engine/render/Drivers.h"
 #include "engine/render/Screen.h"

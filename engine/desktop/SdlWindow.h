@@ -2,7 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Result.h"
-#include "engine/render/GraphicsContext.h"
+#include "engine/platform/DesktopWindow.h"
 
 #include <functional>
 #include <memory>
@@ -14,16 +14,6 @@ union SDL_Event;
 
 namespace engine {
 
-struct WindowOptions {
-    std::string title = "Showcase";
-    int width = 1280;
-    int height = 720;
-    bool resizable = true;
-    bool vsync = true;
-    // For tests under Xvfb: the window exists but is not mapped.
-    bool hidden = false;
-};
-
 // The desktop window: SDL2 with an OpenGL 3.3 core context (functions loaded by libepoxy). As the
 // application's platform backend, poll() drains SDL's event queue once per frame:
 //   - the window's close button (or SDL_QUIT) makes poll() return false, which ends the loop;
@@ -32,7 +22,7 @@ struct WindowOptions {
 //   - every event, these included, then goes to the listeners, in the order they were added. The input
 //     backend may instead watch SDL's queue itself (SdlInput::install); both see every event.
 // present() swaps the buffers; the application paces frames to its target frame rate.
-class SdlWindow : public PlatformBackend, public GraphicsContext {
+class SdlWindow : public DesktopWindow {
 public:
     using EventListener = std::function<void(const SDL_Event&)>;
 

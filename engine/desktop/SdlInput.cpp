@@ -2,7 +2,7 @@
 // pixels); SDL buttons and keys to Input's; the simulated device's Alt keys (tilt, heading, orientation);
 // focus loss; the event handler.
 
-#include "engine/input/SdlInput.h"
+#include "engine/desktop/SdlInput.h"
 
 #include "engine/core/SystemInfo.h"
 #include "engine/input/Input.h"

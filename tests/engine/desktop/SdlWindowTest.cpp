@@ -1,4 +1,4 @@
-#include "engine/render/SdlWindow.h"
+#include "engine/desktop/SdlWindow.h"
 
 #include "engine/assets/MeshRenderer.h"
 #include "engine/core/Application.h"

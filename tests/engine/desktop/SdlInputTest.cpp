@@ -1,4 +1,4 @@
-#include "engine/input/SdlInput.h"
+#include "engine/desktop/SdlInput.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/SystemInfo.h"

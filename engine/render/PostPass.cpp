@@ -10,12 +10,8 @@
 
 namespace engine {
 
-void PostPass::build() {
-    // The program is compiled with the first picture that is smoothed (ensureProgram): the first frames,
-    // the splash and the lists, have no camera picture to smooth.
-    mTried = false;
-}
-
+// The program is compiled with the first picture that is smoothed: the first frames, the splash and the
+// lists, have no camera picture to smooth.
 bool PostPass::ensureProgram() {
     if (mProgram.valid() || mTried) {
         return mProgram.valid();
@@ -39,6 +35,7 @@ void PostPass::forget() {
 }
 
 void PostPass::destroy() {
+    mTried = false;
     mProgram = ShaderProgram{};
     destroyCopy();
 }

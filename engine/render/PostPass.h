@@ -18,8 +18,7 @@ public:
     PostPass(const PostPass&) = delete;
     PostPass& operator=(const PostPass&) = delete;
 
-    // Readies the pass for a new context; the program itself is compiled when first needed.
-    void build();
+    // Drops the GL names of a context that is gone; the program is compiled again when first needed.
     void forget();
     void destroy();
 

@@ -184,7 +184,6 @@ bool Renderer::Impl::ensureGl() {
         Log::error("Renderer: " + built.error());
         return false;
     }
-    post.build();
     softwareRasteriser = context->softwareRasteriser();
     glToken = token;
     glReady = true;

@@ -26,3 +26,16 @@ find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 if(SHOWCASE_TESTS)
     find_package(GTest REQUIRED)
 endif()
+
+# The soname of a library the program opens itself (engine/core/SystemLibrary) rather than links, read from
+# the development library found at configure time, so that the program asks for the same ABI it was built
+# against. Falls back to the file's own name.
+function(showcase_soname out_var library_file)
+    execute_process(COMMAND ${CMAKE_READELF} -d ${library_file} OUTPUT_VARIABLE dynamic_section ERROR_QUIET)
+    if(dynamic_section MATCHES "Library soname: \\[([^]]+)\\]")
+        set(${out_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+    else()
+        get_filename_component(name ${library_file} NAME)
+        set(${out_var} ${name} PARENT_SCOPE)
+    endif()
+endfunction()

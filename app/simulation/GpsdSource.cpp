@@ -1,14 +1,13 @@
 #include "app/simulation/GpsdSource.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SystemLibrary.h"
 
 #include <cmath>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <gps.h>
 #include <string>
-#include <type_traits>
 
 namespace app {
 
@@ -18,43 +17,27 @@ namespace {
 constexpr int MAX_MESSAGES_PER_POLL = 64;
 
 // libgps, opened the first time a source connects: few runs ever talk to gpsd, and the library brings
-// D-Bus and systemd's client with it. Its functions have the types its header declares.
+// D-Bus and systemd's client with it.
 struct LibGps {
+    engine::SystemLibrary library{SHOWCASE_LIBGPS};
     decltype(&gps_open) open = nullptr;
     decltype(&gps_stream) stream = nullptr;
     decltype(&gps_close) close = nullptr;
     decltype(&gps_waiting) waiting = nullptr;
     decltype(&gps_read) read = nullptr;
-    std::string error;
 
-    [[nodiscard]] bool loaded() const { return error.empty(); }
+    LibGps() {
+        library.find(open, "gps_open");
+        library.find(stream, "gps_stream");
+        library.find(close, "gps_close");
+        library.find(waiting, "gps_waiting");
+        library.find(read, "gps_read");
+    }
+    [[nodiscard]] bool loaded() const { return library.loaded(); }
+    [[nodiscard]] const std::string& error() const { return library.error(); }
 
     static const LibGps& get() {
-        static const LibGps lib = load();
-        return lib;
-    }
-
-private:
-    static LibGps load() {
-        LibGps lib;
-        // Never closed: a connection may outlive any one source, and the library holds no state of ours.
-        void* handle = ::dlopen(SHOWCASE_LIBGPS, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) {
-            const char* why = ::dlerror();
-            lib.error = why != nullptr ? why : SHOWCASE_LIBGPS " could not be opened";
-            return lib;
-        }
-        const auto find = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(handle, name));
-            if (fn == nullptr && lib.error.empty()) {
-                lib.error = std::string(SHOWCASE_LIBGPS " has no ") + name;
-            }
-        };
-        find(lib.open, "gps_open");
-        find(lib.stream, "gps_stream");
-        find(lib.close, "gps_close");
-        find(lib.waiting, "gps_waiting");
-        find(lib.read, "gps_read");
+        static const LibGps lib;
         return lib;
     }
 };
@@ -73,7 +56,7 @@ bool GpsdSource::connect(double now) {
     const LibGps& gps = LibGps::get();
     if (!gps.loaded()) {
         if (!mToldNoLibrary) {
-            engine::Log::warning("gpsd: libgps could not be loaded (" + gps.error + ")");
+            engine::Log::warning("gpsd: libgps could not be loaded (" + gps.error() + ")");
             mToldNoLibrary = true;
         }
         return false;

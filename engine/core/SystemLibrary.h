@@ -26,8 +26,7 @@ public:
     [[nodiscard]] const std::string& error() const { return mError; }
     [[nodiscard]] const std::string& soname() const { return mSoname; }
 
-    template <class Function>
-    void find(Function& function, const char* name) {
+    template <class Function> void find(Function& function, const char* name) {
         function = reinterpret_cast<Function>(symbol(name));
     }
 

@@ -1,8 +1,8 @@
-// Sections: coverage rasterising (signed distances, anti-aliased), panels and shadows, fades, icons, the
-// app's mark.
+// Sections: signed distances, panels and shadows, fades, icons, the app's mark.
 
 #include "app/scenes/SceneLook.h"
 
+#include "app/scenes/Coverage.h"
 #include "engine/assets/Image.h"
 #include "engine/assets/Texture.h"
 #include "engine/ui/Sprite.h"
@@ -21,57 +21,6 @@ namespace {
 
 // Sprites are drawn at this many texture pixels per canvas unit, so that they stay sharp on dense screens.
 constexpr float DENSITY = 4.0f;
-
-// Coverage of shapes given by their signed distance (negative inside) in texture pixels, anti-aliased over
-// one pixel; several shapes unite.
-class Coverage {
-public:
-    explicit Coverage(int size) : mSize(size), mAlpha(static_cast<std::size_t>(size * size), 0.0f) {}
-
-    template <class Distance> void add(Distance&& distance) {
-        for (int y = 0; y < mSize; ++y) {
-            for (int x = 0; x < mSize; ++x) {
-                float d = distance(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
-                float& a = mAlpha[static_cast<std::size_t>(y * mSize + x)];
-                a = std::max(a, std::clamp(0.5f - d, 0.0f, 1.0f));
-            }
-        }
-    }
-    // Takes the shape away (a cut-out).
-    template <class Distance> void cut(Distance&& distance) {
-        for (int y = 0; y < mSize; ++y) {
-            for (int x = 0; x < mSize; ++x) {
-                float d = distance(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
-                float& a = mAlpha[static_cast<std::size_t>(y * mSize + x)];
-                a = std::min(a, std::clamp(0.5f + d, 0.0f, 1.0f));
-            }
-        }
-    }
-    [[nodiscard]] float at(int x, int y) const { return mAlpha[static_cast<std::size_t>(y * mSize + x)]; }
-    [[nodiscard]] int size() const { return mSize; }
-
-    // White with the coverage as alpha.
-    [[nodiscard]] std::shared_ptr<engine::Texture> texture(const std::string& name) const {
-        engine::Image img = engine::Image::filled(mSize, mSize, 4, 255, 255, 255, 0);
-        for (int y = 0; y < mSize; ++y) {
-            for (int x = 0; x < mSize; ++x) {
-                img.pixel(x, y)[3] = static_cast<std::uint8_t>(std::lround(at(x, y) * 255.0f));
-            }
-        }
-        return finish(std::move(img), name);
-    }
-
-    static std::shared_ptr<engine::Texture> finish(engine::Image img, const std::string& name) {
-        auto tex = std::make_shared<engine::Texture>(std::move(img), name);
-        tex->wrap = engine::TextureWrap::Clamp;
-        tex->mipmaps = true;
-        return tex;
-    }
-
-private:
-    int mSize;
-    std::vector<float> mAlpha;
-};
 
 float roundedBox(Vec2 p, Vec2 centre, Vec2 half, float radius) {
     Vec2 q = glm::abs(p - centre) - (half - Vec2(radius));

@@ -102,13 +102,20 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
         }
         engine::ScriptRunner::Options runOptions;
         runOptions.screenshotDir = options.screenshotDir;
-        runOptions.screenshot = [r = &renderer](const std::string& path,
-                                                engine::ScriptRunner::ScreenshotDone done) {
-            // Taken after this frame's update, so the picture shows what the step just did.
-            bool ok = r->screenshot(path);
-            done(ok ? engine::Status{}
-                    : engine::Status::failure("the screenshot " + path + " could not be written"));
+        // Taken in this frame's render step, after its update and layout, so that the picture shows what
+        // the step just did; the first frame's would otherwise show a canvas not yet laid out.
+        runOptions.screenshot = [this](const std::string& path, engine::ScriptRunner::ScreenshotDone done) {
+            mPendingShots.push_back({path, std::move(done)});
         };
+        mShotSystem = application.addSystem(engine::FrameStep::Render, [this, r = &renderer] {
+            auto shots = std::move(mPendingShots);
+            mPendingShots.clear();
+            for (auto& [path, done] : shots) {
+                bool ok = r->screenshot(path);
+                done(ok ? engine::Status{}
+                        : engine::Status::failure("the screenshot " + path + " could not be written"));
+            }
+        });
         if (options.headless) {
             renderer.prepareContext();
         }
@@ -117,7 +124,11 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
     }
 }
 
-Platform::~Platform() = default;
+Platform::~Platform() {
+    if (mShotSystem != 0) {
+        mApplication.removeSystem(mShotSystem);
+    }
+}
 
 int Platform::exitCode(int applicationCode) const {
     if (mScript && mScript->exitCode() != 0) {

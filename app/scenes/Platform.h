@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/core/Application.h"
+#include "engine/input/ScriptRunner.h"
 
 #include <memory>
-
-namespace engine {
-class ScriptRunner;
-} // namespace engine
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -30,6 +30,9 @@ public:
 private:
     engine::Application& mApplication;
     std::unique_ptr<engine::ScriptRunner> mScript;
+    // The script's screenshots asked for this frame, and the render-step system that takes them.
+    std::vector<std::pair<std::string, engine::ScriptRunner::ScreenshotDone>> mPendingShots;
+    int mShotSystem = 0;
     bool mReady = true;
 };
 

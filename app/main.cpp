@@ -13,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SystemInfo.h"
+#include "engine/render/HeadlessContext.h"
 #include "engine/store/FileSystem.h"
 #include "engine/store/Prefs.h"
 
@@ -165,5 +166,6 @@ int main(int argc, char** argv) {
 
     int code = platform.exitCode(application.run());
     engine::Prefs::close();
+    engine::HeadlessContext::leaveToProcessExit();
     return code;
 }

@@ -106,6 +106,9 @@ int main(int argc, char** argv) {
         engine::Log::error(status.error());
         return 1;
     }
+    if (!opt.list) {
+        app::Platform::prepareDisplay(opt);
+    }
     const auto products = app::LocalCatalogue::read(opt.dataDir);
     if (opt.list) {
         fmt::print("{}", app::LocalCatalogue::listing(products));

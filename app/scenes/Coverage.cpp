@@ -6,7 +6,7 @@ std::shared_ptr<engine::Texture> Coverage::texture(const std::string& name) cons
     engine::Image img = engine::Image::filled(mSize, mSize, 4, 255, 255, 255, 0);
     for (int y = 0; y < mSize; ++y) {
         for (int x = 0; x < mSize; ++x) {
-            img.pixel(x, y)[3] = static_cast<std::uint8_t>(std::lround(at(x, y) * 255.0f));
+            img.pixel(x, y)[3] = engine::unitToByte(at(x, y));
         }
     }
     return finish(std::move(img), name);

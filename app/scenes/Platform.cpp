@@ -22,6 +22,25 @@
 
 namespace app {
 
+namespace {
+
+std::filesystem::path shaderCache(const LaunchOptions& options) {
+    if (options.headless && !options.dataDir.empty()) {
+        return std::filesystem::path(options.dataDir) / "shadercache";
+    }
+    return {};
+}
+
+} // namespace
+
+void Platform::prepareDisplay(const LaunchOptions& options) {
+    if (options.headless && !options.script.empty()) {
+        engine::HeadlessOptions display;
+        display.shaderCache = shaderCache(options);
+        engine::HeadlessContext::prepare(display);
+    }
+}
+
 Platform::Platform(engine::Application& application, LaunchOptions& options) : mApplication(application) {
     engine::GraphicsContext* context = nullptr;
     engine::DesktopWindow* window = nullptr;
@@ -63,9 +82,7 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
     // Headless runs draw with the software rasteriser, which would compile every shader again at each
     // launch without a cache of its own in the data folder.
     engine::RendererOptions rendererOptions;
-    if (options.headless && !options.dataDir.empty()) {
-        rendererOptions.shaderCache = std::filesystem::path(options.dataDir) / "shadercache";
-    }
+    rendererOptions.shaderCache = shaderCache(options);
     auto& renderer = application.add<engine::Renderer>(context, rendererOptions);
     // After the renderer, so that it goes first and takes its passes along.
     auto& ui = application.add<engine::ui::UISystem>();
@@ -117,6 +134,7 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
             }
         });
         if (options.headless) {
+            // Started by prepareDisplay() already when the run was headless from the start.
             renderer.prepareContext();
         }
         mScript = std::make_unique<engine::ScriptRunner>(std::move(*script), runOptions);

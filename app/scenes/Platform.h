@@ -17,6 +17,11 @@ struct LaunchOptions;
 // runner. The settings must have been read before: the web views serve the portal they name.
 class Platform {
 public:
+    // For a headless run with a script (the runs that draw): opens the offscreen display in the
+    // background from the start of the launch, since loading the software rasteriser takes longer than
+    // everything the launch does before its first picture.
+    static void prepareDisplay(const LaunchOptions& options);
+
     Platform(engine::Application& application, LaunchOptions& options);
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;

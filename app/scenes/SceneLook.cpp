@@ -91,16 +91,21 @@ std::shared_ptr<engine::ui::Sprite> softShadow(float radius, float blur) {
         int n = static_cast<int>(std::ceil(outer * 2.0f * SHADOW_DENSITY));
         float c = static_cast<float>(n) * 0.5f;
         engine::Image img = engine::Image::filled(n, n, 4, 0, 0, 0, 0);
-        for (int y = 0; y < n; ++y) {
-            for (int x = 0; x < n; ++x) {
+        // The shadow is the same in its four quarters (mirrored across both axes): one is computed.
+        const int half = (n + 1) / 2;
+        for (int y = 0; y < half; ++y) {
+            for (int x = 0; x < half; ++x) {
                 Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
                 float d =
                     roundedBox(p, Vec2(c), Vec2(c - blur * SHADOW_DENSITY * 2.0f), radius * SHADOW_DENSITY) /
                     (blur * SHADOW_DENSITY * 2.0f);
                 // A smooth falloff from the panel's edge to blur units beyond it.
                 float t = std::clamp(0.5f - d * 0.5f, 0.0f, 1.0f);
-                float a = t * t * (3.0f - 2.0f * t);
-                img.pixel(x, y)[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+                const std::uint8_t a = engine::unitToByte(t * t * (3.0f - 2.0f * t));
+                img.pixel(x, y)[3] = a;
+                img.pixel(n - 1 - x, y)[3] = a;
+                img.pixel(x, n - 1 - y)[3] = a;
+                img.pixel(n - 1 - x, n - 1 - y)[3] = a;
             }
         }
         auto tex = Coverage::finish(std::move(img), "UI/Shadow");
@@ -122,7 +127,7 @@ std::shared_ptr<engine::ui::Sprite> fade(bool vertical) {
     for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) {
             float t = static_cast<float>(vertical ? y : x) / static_cast<float>(N - 1);
-            img.pixel(x, y)[3] = static_cast<std::uint8_t>(std::lround((1.0f - t) * (1.0f - t) * 255.0f));
+            img.pixel(x, y)[3] = engine::unitToByte((1.0f - t) * (1.0f - t));
         }
     }
     return engine::ui::Sprite::fromTexture(vertical ? "VerticalFade" : "HorizontalFade",
@@ -318,10 +323,10 @@ std::shared_ptr<engine::ui::Sprite> appMark() {
                 float g = glyph.at(x, y) * b;
                 engine::Color c = engine::math::lerp(PRIMARY, WHITE, g);
                 auto* px = img.pixel(x, y);
-                px[0] = static_cast<std::uint8_t>(std::lround(c.r * 255.0f));
-                px[1] = static_cast<std::uint8_t>(std::lround(c.g * 255.0f));
-                px[2] = static_cast<std::uint8_t>(std::lround(c.b * 255.0f));
-                px[3] = static_cast<std::uint8_t>(std::lround(b * 255.0f));
+                px[0] = engine::unitToByte(c.r);
+                px[1] = engine::unitToByte(c.g);
+                px[2] = engine::unitToByte(c.b);
+                px[3] = engine::unitToByte(b);
             }
         }
         return engine::ui::Sprite::fromTexture("AppMark", Coverage::finish(std::move(img), "UI/AppMark"));

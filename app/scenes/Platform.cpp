@@ -120,7 +120,9 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
         engine::ScriptRunner::Options runOptions;
         runOptions.screenshotDir = options.screenshotDir;
         // Taken in this frame's render step, after its update and layout, so that the picture shows what
-        // the step just did; the first frame's would otherwise show a canvas not yet laid out.
+        // the step just did; the first frame's would otherwise show a canvas not yet laid out. The step
+        // is done once the frame is captured; its file is written meanwhile, and the run's exit code
+        // says whether every file was.
         runOptions.screenshot = [this](const std::string& path, engine::ScriptRunner::ScreenshotDone done) {
             mPendingShots.push_back({path, std::move(done)});
         };
@@ -128,9 +130,14 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
             auto shots = std::move(mPendingShots);
             mPendingShots.clear();
             for (auto& [path, done] : shots) {
-                bool ok = r->screenshot(path);
-                done(ok ? engine::Status{}
-                        : engine::Status::failure("the screenshot " + path + " could not be written"));
+                auto frame = r->capture();
+                if (!frame) {
+                    engine::Log::error("Screenshot " + path + " failed: " + frame.error());
+                    done(engine::Status::failure("the screenshot " + path + " could not be taken"));
+                    continue;
+                }
+                mShotFiles.write(std::move(*frame), path);
+                done(engine::Status{});
             }
         });
         if (options.headless) {
@@ -148,9 +155,14 @@ Platform::~Platform() {
     }
 }
 
-int Platform::exitCode(int applicationCode) const {
+int Platform::exitCode(int applicationCode) {
+    const bool written = mShotFiles.finish();
     if (mScript && mScript->exitCode() != 0) {
         return mScript->exitCode();
+    }
+    if (!written) {
+        engine::Log::error("Script failed: not every screenshot could be written (see above)");
+        return applicationCode != 0 ? applicationCode : 1;
     }
     return applicationCode;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/input/ScriptRunner.h"
+#include "engine/render/ScreenshotWriter.h"
 
 #include <memory>
 #include <string>
@@ -29,14 +30,16 @@ public:
 
     // False (logged) when a script was asked for and cannot be loaded.
     [[nodiscard]] bool ready() const { return mReady; }
-    // The run's exit code once the loop has ended: the script's verdict, or the application's.
-    [[nodiscard]] int exitCode(int applicationCode) const;
+    // The run's exit code once the loop has ended: the script's verdict, or the application's; a
+    // screenshot that could not be written fails the run. Waits for the screenshots' files.
+    [[nodiscard]] int exitCode(int applicationCode);
 
 private:
     engine::Application& mApplication;
     std::unique_ptr<engine::ScriptRunner> mScript;
     // The script's screenshots asked for this frame, and the render-step system that takes them.
     std::vector<std::pair<std::string, engine::ScriptRunner::ScreenshotDone>> mPendingShots;
+    engine::ScreenshotWriter mShotFiles;
     int mShotSystem = 0;
     bool mReady = true;
 };

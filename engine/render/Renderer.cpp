@@ -7,7 +7,6 @@
 
 #include "engine/render/Renderer.h"
 
-#include "engine/assets/ImageCodec.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -20,7 +19,7 @@
 #include "engine/render/SceneContent.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/Screen.h"
-#include "engine/store/FileSystem.h"
+#include "engine/render/ScreenshotWriter.h"
 
 #include <cstdio>
 #include <epoxy/gl.h>
@@ -310,25 +309,7 @@ bool Renderer::screenshot(const std::string& pngPath) {
         Log::error("Screenshot " + pngPath + " failed: " + img.error());
         return false;
     }
-    auto png = ImageCodec::encodePng(*img, PngEffort::Fast);
-    if (!png) {
-        Log::error("Screenshot " + pngPath + " failed: " + png.error());
-        return false;
-    }
-    const fs::Path path(pngPath);
-    if (path.has_parent_path()) {
-        if (auto made = fs::createFolder(path.parent_path()); !made) {
-            Log::error("Screenshot " + pngPath + " failed: " + made.error());
-            return false;
-        }
-    }
-    // Whole or not there, but not flushed to the disk: waiting for the disk would be most of a headless
-    // run's frame, and a screenshot lost in a power cut is taken again.
-    if (auto written = fs::writeReplacing(path, *png); !written) {
-        Log::error("Screenshot " + pngPath + " failed: " + written.error());
-        return false;
-    }
-    return true;
+    return ScreenshotWriter::writeNow(*img, pngPath);
 }
 
 } // namespace engine

@@ -283,16 +283,18 @@ void main() {
 // sub-pixel pass but within each pixel's 3 x 3 neighbourhood: where the neighbourhood's luma has contrast,
 // the pixel is blended with its neighbour across the edge (above or below for a flatter edge, left or
 // right for a steeper one) by how much it stands out from the neighbours' average. Only whole texels are
-// fetched: a software rasteriser pays dearly for filtered reads at computed places.
+// fetched: a software rasteriser pays dearly for filtered reads at computed places. The pixel is found from
+// the full-screen triangle's coordinates, as the backdrop reads them, rather than from its window position:
+// the software rasteriser then sets both passes' triangles up with one compiled routine.
 inline constexpr std::string_view EDGE_SMOOTHING_FS = R"(#version 330 core
+in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uSource; // the picture in its bottom-left corner
-uniform ivec2 uOrigin;     // the picture's first pixel in the target
 uniform ivec2 uLast;       // its last pixel in the source
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 fetch(ivec2 p) { return texelFetch(uSource, clamp(p, ivec2(0), uLast), 0).rgb; }
 void main() {
-    ivec2 p = ivec2(gl_FragCoord.xy) - uOrigin;
+    ivec2 p = ivec2(floor(vUv * vec2(uLast + 1)));
     vec3 m = fetch(p);
     vec3 n = fetch(p + ivec2(0, 1));
     vec3 s = fetch(p + ivec2(0, -1));

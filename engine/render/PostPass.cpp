@@ -93,7 +93,6 @@ bool PostPass::smoothEdges(DrawResources& resources, const RenderView& view, con
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     mProgram.use();
     mProgram.set("uSource", 0);
-    mProgram.set("uOrigin", glm::ivec2(view.x, view.y));
     mProgram.set("uLast", glm::ivec2(view.width - 1, view.height - 1));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, mTexture);

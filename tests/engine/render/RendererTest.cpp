@@ -322,6 +322,48 @@ TEST_F(RenderTest, AntiAliasingSmoothsEdges) {
     }
 }
 
+// Smoothing blends edge pixels with their neighbours but leaves the picture where it was: the white quad's
+// brightness and its centre come out as without smoothing, to a fraction of a pixel.
+TEST_F(RenderTest, EdgeSmoothingKeepsThePictureInPlace) {
+    struct Moments {
+        double mass = 0, x = 0, y = 0;
+    };
+    const auto moments = [](const Image& img) {
+        Moments m;
+        for (int y = 0; y < img.height; ++y) {
+            for (int x = 0; x < img.width; ++x) {
+                const double v = pixel(img, x, y).r;
+                m.mass += v;
+                m.x += v * x;
+                m.y += v * y;
+            }
+        }
+        m.x /= m.mass;
+        m.y /= m.mass;
+        return m;
+    };
+    std::vector<Moments> found;
+    for (AntiAliasing mode : {AntiAliasing::Off, AntiAliasing::PostProcess}) {
+        renderer.reset();
+        RendererOptions options = sharedOptions();
+        options.msaaSamples = 0;
+        options.antiAliasing = mode;
+        renderer = std::make_unique<Renderer>(sharedContext(), options);
+        Camera* cam = addCamera({0, 0, 0, 1});
+        // Off the centre, so that a picture mirrored or read from the wrong place moves its centre.
+        addMesh(Primitives::quad(1.2f, 0.9f), material({1, 1, 1, 1}, "Unlit"), {-0.9f, 0.5f, 0}, {0, 0, 23});
+        found.push_back(moments(shot()));
+        cam->node().setActive(false);
+        Node::destroyImmediate(&cam->node());
+        for (Node* root : scene->roots()) {
+            Node::destroyImmediate(root);
+        }
+    }
+    EXPECT_NEAR(found[1].mass, found[0].mass, found[0].mass * 0.01);
+    EXPECT_NEAR(found[1].x, found[0].x, 0.1);
+    EXPECT_NEAR(found[1].y, found[0].y, 0.1);
+}
+
 // The UI drawn over the 3D view is not smoothed with it: one-pixel stripes of an overlay stay exact.
 TEST_F(RenderTest, OverlaysStayCrispWhenEdgesAreSmoothed) {
     for (AntiAliasing mode : {AntiAliasing::PostProcess, AntiAliasing::Multisample}) {

@@ -1,22 +1,23 @@
 // Sections: the transfer record; URL and address checks; curl callbacks (body with the size limit, kept or
-// written to its file, headers
-// with the status line, progress, the plain-http guard); request handles and the frame-loop hook;
-// sending; polling and delivery; cancelling; standard reason phrases.
+// written to its file, headers with the status line, progress, the plain-http guard); request handles, the
+// frame-loop hook and the libcurl of the requests; sending; polling (the transfers, then delivery);
+// cancelling; standard reason phrases.
 
 #include "engine/net/HttpClient.h"
 
 #include "engine/core/Application.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/store/FileReplacement.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <curl/curl.h>
 
 namespace engine {
 
 struct HttpClient::Transfer {
     std::uint64_t id = 0;
+    const CurlLibrary* curl = nullptr;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     HttpRequest request;
@@ -37,24 +38,15 @@ struct HttpClient::Transfer {
 
     ~Transfer() {
         if (headerList != nullptr) {
-            curl_slist_free_all(headerList);
+            curl->slistFreeAll(headerList);
         }
         if (easy != nullptr) {
-            curl_easy_cleanup(easy);
+            curl->easyCleanup(easy);
         }
     }
 };
 
 namespace {
-
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
-};
-
-void ensureCurl() {
-    static CurlGlobal global;
-}
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -78,16 +70,16 @@ bool isLoopbackAddress(const char* ip) {
 }
 
 // Which URLs a request may start with: https anywhere, plain http only to loopback and only when allowed.
-std::string refusalOf(const std::string& url, bool allowLocalHttp) {
-    CURLU* u = curl_url();
+std::string refusalOf(const CurlLibrary& curl, const std::string& url, bool allowLocalHttp) {
+    CURLU* u = curl.url();
     std::string why;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+    if (curl.urlSet(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         why = "not an absolute URL: " + url;
     } else {
         char* scheme = nullptr;
         char* host = nullptr;
-        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-        curl_url_get(u, CURLUPART_HOST, &host, 0);
+        curl.urlGet(u, CURLUPART_SCHEME, &scheme, 0);
+        curl.urlGet(u, CURLUPART_HOST, &host, 0);
         std::string s = scheme != nullptr ? lower(scheme) : "";
         std::string h = host != nullptr ? host : "";
         if (s == "http") {
@@ -98,10 +90,10 @@ std::string refusalOf(const std::string& url, bool allowLocalHttp) {
         } else if (s != "https") {
             why = "only https URLs are fetched: " + url;
         }
-        curl_free(scheme);
-        curl_free(host);
+        curl.free(scheme);
+        curl.free(host);
     }
-    curl_url_cleanup(u);
+    curl.urlCleanup(u);
     return why;
 }
 
@@ -177,7 +169,7 @@ struct HttpCallbacks {
     static int prerequest(void* user, char* primaryIp, char*, int, int) {
         auto* t = static_cast<HttpClient::Transfer*>(user);
         char* scheme = nullptr;
-        curl_easy_getinfo(t->easy, CURLINFO_SCHEME, &scheme);
+        t->curl->easyGetinfo(t->easy, CURLINFO_SCHEME, &scheme);
         if (scheme != nullptr && lower(scheme) == "http" && !isLoopbackAddress(primaryIp)) {
             t->refusedPlainHttp = true;
             return CURL_PREREQFUNC_ABORT;
@@ -202,10 +194,9 @@ void HttpRequestHandle::cancel() const {
     }
 }
 
-HttpClient::HttpClient() {
-    ensureCurl();
-    mMulti = curl_multi_init();
-}
+HttpClient::HttpClient() = default;
+
+HttpClient::HttpClient(const CurlLibrary& curl) : mCurl(&curl) {}
 
 HttpClient::HttpClient(Application& application) : HttpClient() {
     mApplication = &application;
@@ -219,12 +210,23 @@ HttpClient::~HttpClient() {
     if (mApplication != nullptr) {
         mApplication->removeSystem(mSystem);
     }
-    for (auto& t : mTransfers) {
-        curl_multi_remove_handle(static_cast<CURLM*>(mMulti), t->easy);
+    if (mMulti != nullptr) {
+        for (auto& t : mTransfers) {
+            mCurl->multiRemoveHandle(static_cast<CURLM*>(mMulti), t->easy);
+        }
     }
     mTransfers.clear();
     mRefused.clear();
-    curl_multi_cleanup(static_cast<CURLM*>(mMulti));
+    if (mMulti != nullptr) {
+        mCurl->multiCleanup(static_cast<CURLM*>(mMulti));
+    }
+}
+
+const CurlLibrary& HttpClient::curl() {
+    if (mCurl == nullptr) {
+        mCurl = &CurlLibrary::system();
+    }
+    return *mCurl;
 }
 
 HttpRequestHandle HttpClient::get(HttpRequest request, Completion onDone) {
@@ -242,7 +244,9 @@ HttpRequestHandle HttpClient::get(HttpRequest request, Completion onDone) {
             t->sinkError = sink.error();
         }
     }
-    std::string why = refusalOf(t->request.url, mSettings.allowLocalHttp);
+    const CurlLibrary& lib = curl();
+    std::string why = lib.loaded() ? refusalOf(lib, t->request.url, mSettings.allowLocalHttp)
+                                   : "libcurl could not be loaded (" + lib.error() + ")";
     if (why.empty() && !t->sinkError.empty()) {
         why = t->sinkError;
     }
@@ -254,54 +258,58 @@ HttpRequestHandle HttpClient::get(HttpRequest request, Completion onDone) {
         return handle;
     }
 
-    CURL* e = curl_easy_init();
+    if (mMulti == nullptr) {
+        mMulti = lib.multiInit();
+    }
+    CURL* e = lib.easyInit();
+    t->curl = &lib;
     t->easy = e;
     const char* protocols = mSettings.allowLocalHttp ? "http,https" : "https";
-    curl_easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, mSettings.maxRedirects);
-    curl_easy_setopt(e, CURLOPT_UNRESTRICTED_AUTH, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib.easySetopt(e, CURLOPT_URL, t->request.url.c_str());
+    lib.easySetopt(e, CURLOPT_PROTOCOLS_STR, protocols);
+    lib.easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    lib.easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.easySetopt(e, CURLOPT_MAXREDIRS, mSettings.maxRedirects);
+    lib.easySetopt(e, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    lib.easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!mSettings.caFile.empty()) {
         // CAINFO replaces the default bundle; the hashed system folder keeps the system's authorities.
-        curl_easy_setopt(e, CURLOPT_CAINFO, mSettings.caFile.c_str());
-        curl_easy_setopt(e, CURLOPT_CAPATH, "/etc/ssl/certs");
+        lib.easySetopt(e, CURLOPT_CAINFO, mSettings.caFile.c_str());
+        lib.easySetopt(e, CURLOPT_CAPATH, "/etc/ssl/certs");
     }
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpCallbacks::body);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpCallbacks::header);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &HttpCallbacks::progress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &HttpCallbacks::prerequest);
-    curl_easy_setopt(e, CURLOPT_PREREQDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
+    lib.easySetopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    lib.easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+    lib.easySetopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    lib.easySetopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    lib.easySetopt(e, CURLOPT_WRITEFUNCTION, &HttpCallbacks::body);
+    lib.easySetopt(e, CURLOPT_WRITEDATA, t.get());
+    lib.easySetopt(e, CURLOPT_HEADERFUNCTION, &HttpCallbacks::header);
+    lib.easySetopt(e, CURLOPT_HEADERDATA, t.get());
+    lib.easySetopt(e, CURLOPT_XFERINFOFUNCTION, &HttpCallbacks::progress);
+    lib.easySetopt(e, CURLOPT_XFERINFODATA, t.get());
+    lib.easySetopt(e, CURLOPT_NOPROGRESS, 0L);
+    lib.easySetopt(e, CURLOPT_PREREQFUNCTION, &HttpCallbacks::prerequest);
+    lib.easySetopt(e, CURLOPT_PREREQDATA, t.get());
+    lib.easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
     if (t->request.timeoutSeconds > 0.0f) {
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t->request.timeoutSeconds * 1000.0f));
+        lib.easySetopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t->request.timeoutSeconds * 1000.0f));
     }
     if (t->request.credentials) {
-        curl_easy_setopt(e, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-        curl_easy_setopt(e, CURLOPT_USERNAME, t->request.credentials->user.c_str());
-        curl_easy_setopt(e, CURLOPT_PASSWORD, t->request.credentials->password.c_str());
+        lib.easySetopt(e, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        lib.easySetopt(e, CURLOPT_USERNAME, t->request.credentials->user.c_str());
+        lib.easySetopt(e, CURLOPT_PASSWORD, t->request.credentials->password.c_str());
     }
     // Nothing may answer from a cache on the way.
-    t->headerList = curl_slist_append(t->headerList, "Cache-Control: no-cache");
-    t->headerList = curl_slist_append(t->headerList, "Pragma: no-cache");
+    t->headerList = lib.slistAppend(t->headerList, "Cache-Control: no-cache");
+    t->headerList = lib.slistAppend(t->headerList, "Pragma: no-cache");
     for (const auto& [name, value] : t->request.headers) {
-        t->headerList = curl_slist_append(t->headerList, (name + ": " + value).c_str());
+        t->headerList = lib.slistAppend(t->headerList, (name + ": " + value).c_str());
     }
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    lib.easySetopt(e, CURLOPT_HTTPHEADER, t->headerList);
+    lib.easySetopt(e, CURLOPT_PRIVATE, t.get());
 
-    curl_multi_add_handle(static_cast<CURLM*>(mMulti), e);
+    lib.multiAddHandle(static_cast<CURLM*>(mMulti), e);
     mTransfers.push_back(std::move(t));
     return handle;
 }
@@ -332,33 +340,33 @@ void HttpClient::finish(Transfer& t, HttpOutcome outcome, std::string errorText)
         t.response.statusText = standardReasonPhrase(t.response.statusCode);
     }
     if (t.easy != nullptr) {
-        curl_multi_remove_handle(static_cast<CURLM*>(mMulti), t.easy);
+        t.curl->multiRemoveHandle(static_cast<CURLM*>(mMulti), t.easy);
     }
 }
 
-void HttpClient::poll() {
+void HttpClient::transferData() {
     auto* multi = static_cast<CURLM*>(mMulti);
     if (!mTransfers.empty() && mSettings.idleWaitSeconds > 0.0) {
         int ready = 0;
-        curl_multi_poll(multi, nullptr, 0, static_cast<int>(mSettings.idleWaitSeconds * 1000.0), &ready);
+        mCurl->multiPoll(multi, nullptr, 0, static_cast<int>(mSettings.idleWaitSeconds * 1000.0), &ready);
     }
     int running = 0;
-    curl_multi_perform(multi, &running);
+    mCurl->multiPerform(multi, &running);
 
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = mCurl->multiInfoRead(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) {
             continue;
         }
         Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        mCurl->easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
         if (t == nullptr || t->done) {
             continue;
         }
         CURLcode code = msg->data.result;
         if (code == CURLE_OK) {
             long status = 0;
-            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            mCurl->easyGetinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
             t->response.statusCode = status;
             finish(*t, HttpOutcome::Finished, "");
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
@@ -370,7 +378,7 @@ void HttpClient::poll() {
             finish(*t, HttpOutcome::Error, t->sinkError);
         } else if (t->refusedPlainHttp) {
             char* url = nullptr;
-            curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url);
+            mCurl->easyGetinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url);
             finish(*t, HttpOutcome::Error,
                    std::string("plain http is refused (https only, except to a loopback test server): ") +
                        (url != nullptr ? url : ""));
@@ -385,9 +393,16 @@ void HttpClient::poll() {
             finish(*t, HttpOutcome::Error,
                    "the server redirected to " + location + ", which is refused: https only");
         } else {
-            std::string text = t->errorBuffer[0] != '\0' ? t->errorBuffer : curl_easy_strerror(code);
+            std::string text = t->errorBuffer[0] != '\0' ? t->errorBuffer : mCurl->easyStrerror(code);
             finish(*t, HttpOutcome::Error, text);
         }
+    }
+}
+
+void HttpClient::poll() {
+    // Nothing has gone out yet (every launch that stays offline): libcurl need not even be loaded.
+    if (mMulti != nullptr) {
+        transferData();
     }
 
     // Progress first, so that a listener sees the last progress before the outcome.

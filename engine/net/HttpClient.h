@@ -24,6 +24,7 @@
 namespace engine {
 
 class Application;
+class CurlLibrary;
 
 enum class HttpOutcome {
     Finished, // a complete response arrived, with any status code
@@ -117,12 +118,17 @@ private:
 // An application's HTTP client (app.http()). Made with its application, it polls itself in the
 // platform-callback step, and headless applications also get the idle wait of one frame time; made
 // without one (tests), whoever holds it calls poll().
+//
+// The system's libcurl is opened by the first request (CurlLibrary), not by the client: a run that sends
+// none never loads it. Where it cannot be loaded, every request fails (Error) and says why.
 class HttpClient : public Object {
 public:
     using Completion = std::function<void(const HttpResponse&)>;
 
     HttpClient();
     explicit HttpClient(Application& application);
+    // A client on this libcurl instead of the system's one, which must outlive it.
+    explicit HttpClient(const CurlLibrary& curl);
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
     ~HttpClient() override;
@@ -146,10 +152,16 @@ private:
     friend struct HttpCallbacks;
     struct Transfer;
 
+    // The libcurl of the requests, opened by the first call.
+    const CurlLibrary& curl();
+    // Moves the requests in flight on and finishes those that ended.
+    void transferData();
     void finish(Transfer& transfer, HttpOutcome outcome, std::string errorText);
     void deliver(std::vector<std::unique_ptr<Transfer>>& done);
 
     HttpSettings mSettings;
+    const CurlLibrary* mCurl = nullptr;
+    // Made by the first request that goes out.
     void* mMulti = nullptr;
     std::vector<std::unique_ptr<Transfer>> mTransfers;
     std::vector<std::unique_ptr<Transfer>> mRefused;

@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/core/Log.h"
+#include "engine/net/CurlLibrary.h"
 #include "tests/support/TestHttpsServer.h"
 
 #include <chrono>
@@ -291,6 +293,53 @@ TEST_F(HttpClientTest, CancelEndsAsAbortedAtTheNextPoll) {
     client.poll();
     EXPECT_EQ(outcome, HttpOutcome::Aborted);
     EXPECT_FALSE(handle.pending());
+}
+
+// Without a usable libcurl (absent, or a library that is not one) no request can go out: each one fails as a
+// transport error that says why, a file it was to replace is left alone, and the log says it once.
+TEST(HttpClientWithoutLibcurl, EveryRequestFailsSayingWhyAndTheLogSaysItOnce) {
+    struct Case {
+        const char* soname;
+        const char* reason;
+    } cases[] = {
+        {"libshowcase-absent-curl.so.4", "libshowcase-absent-curl.so.4"},
+        {"libz.so.1", "libz.so.1 has no curl_"},
+    };
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("http-no-curl-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "archive.glb";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.soname);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << "old";
+        engine::LogCapture log;
+        const engine::CurlLibrary curl(c.soname);
+        EXPECT_FALSE(curl.loaded());
+        HttpClient client(curl);
+        std::vector<HttpResponse> responses;
+        HttpRequest feed;
+        feed.url = "https://127.0.0.1:9/feed";
+        HttpRequest archive;
+        archive.url = "https://127.0.0.1:9/archive.glb";
+        archive.saveTo = file;
+        for (const HttpRequest& request : {feed, archive}) {
+            client.get(request, [&](const HttpResponse& r) { responses.push_back(r); });
+        }
+        EXPECT_TRUE(responses.empty()) << "an outcome must never arrive inside get()";
+        client.poll();
+        ASSERT_EQ(responses.size(), 2U);
+        for (const auto& r : responses) {
+            EXPECT_EQ(r.outcome, HttpOutcome::Error);
+            EXPECT_EQ(r.errorText.rfind("libcurl could not be loaded (", 0), 0U) << r.errorText;
+            EXPECT_NE(r.errorText.find(c.reason), std::string::npos) << r.errorText;
+        }
+        EXPECT_EQ(log.count(engine::LogLevel::Warning, "libcurl could not be loaded"), 1);
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "old");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary left";
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -11,21 +11,7 @@ rm -rf "$dir"
 mkdir -p "$dir"
 case $mode in
 apart)
-    linked=$(readelf -d "$showcase" | grep NEEDED | grep -i sdl)
-    if [ -n "$linked" ]; then
-        echo "$showcase links SDL itself:"
-        echo "$linked"
-        exit 1
-    fi
-    # The dynamic loader names every object it maps, those opened later included.
-    LD_DEBUG=files LD_DEBUG_OUTPUT="$dir/loaded" "$showcase" --headless --frames 3 --data-dir "$dir/data" \
-        >"$dir/run.log" 2>&1 || { echo "the headless run failed:"; cat "$dir/run.log"; exit 1; }
-    cat "$dir"/loaded.* >"$dir/all-loaded"
-    grep -q 'file=.*libc\.so' "$dir/all-loaded" || { echo "LD_DEBUG named no library: cannot tell"; exit 1; }
-    if grep -Ei 'file=[^ ]*(libSDL2|showcase_desktop)' "$dir/all-loaded"; then
-        echo "a headless run loaded SDL or the desktop module"
-        exit 1
-    fi
+    sh "$(dirname "$0")/../../support/LaunchMapsNone.sh" "$showcase" "$dir" 'libSDL2|showcase_desktop' || exit 1
     ;;
 broken)
     # The program beside a module that is not one: the first place looked at, and the one taken.

@@ -28,7 +28,14 @@ int defaultPort(const std::string& scheme) {
 } // namespace
 
 WebAccessPolicy::WebAccessPolicy(const WebSettings& settings)
-    : mScheme(lower(settings.messageScheme)), mPortalOrigin(originOf(settings.portalUrl).value_or("")) {}
+    : mScheme(lower(settings.messageScheme)), mPortalUrl(settings.portalUrl) {}
+
+const std::string& WebAccessPolicy::portalOrigin() const {
+    if (!mPortalOrigin) {
+        mPortalOrigin = originOf(mPortalUrl).value_or("");
+    }
+    return *mPortalOrigin;
+}
 
 std::optional<std::string> WebAccessPolicy::originOf(std::string_view url) {
     // GLib's parser decodes and splits the authority the way browsers do, so "https://portal@evil.example"
@@ -52,11 +59,12 @@ std::string WebAccessPolicy::hostOf(std::string_view url) {
 }
 
 bool WebAccessPolicy::isPortal(std::string_view url) const {
-    if (mPortalOrigin.empty()) {
+    const std::string& portal = portalOrigin();
+    if (portal.empty()) {
         return false;
     }
     auto origin = originOf(url);
-    return origin && *origin == mPortalOrigin;
+    return origin && *origin == portal;
 }
 
 std::optional<std::string> WebAccessPolicy::messageOf(std::string_view url) const {

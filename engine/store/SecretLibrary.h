@@ -12,21 +12,14 @@ namespace engine {
 // GObject, GLib and their own dependencies into every launch, and a launch with no signed-in partner never
 // asks the keyring for anything. GLib's and GObject's functions are found through libsecret, which needs
 // them itself, so they are the copies libsecret calls.
-class SecretLibrary {
+class SecretLibrary : public SystemLibrary {
 public:
     // soname: the library to open, usually SHOWCASE_LIBSECRET (the one the program was built against).
     // Failing to open it, or to find a function, is logged once, here, with the loader's reason.
     explicit SecretLibrary(std::string soname);
 
-    SecretLibrary(const SecretLibrary&) = delete;
-    SecretLibrary& operator=(const SecretLibrary&) = delete;
-
     // The process's one copy, opened at the first call.
     static const SecretLibrary& system();
-
-    [[nodiscard]] bool loaded() const { return mLibrary.loaded(); }
-    [[nodiscard]] const std::string& error() const { return mLibrary.error(); }
-    [[nodiscard]] const std::string& soname() const { return mLibrary.soname(); }
 
     // To be called only while loaded() is true: a library lacking one of them is not used at all.
     decltype(&secret_service_get_sync) serviceGet = nullptr;
@@ -36,9 +29,6 @@ public:
     decltype(&secret_password_free) freePassword = nullptr;
     decltype(&g_error_free) freeError = nullptr;
     decltype(&g_object_unref) unref = nullptr;
-
-private:
-    SystemLibrary mLibrary;
 };
 
 } // namespace engine

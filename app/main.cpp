@@ -13,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SystemInfo.h"
+#include "engine/render/HeadlessContext.h"
 #include "engine/store/FileSystem.h"
 #include "engine/store/Prefs.h"
 
@@ -105,6 +106,9 @@ int main(int argc, char** argv) {
         engine::Log::error(status.error());
         return 1;
     }
+    if (!opt.list) {
+        app::Platform::prepareDisplay(opt);
+    }
     const auto products = app::LocalCatalogue::read(opt.dataDir);
     if (opt.list) {
         fmt::print("{}", app::LocalCatalogue::listing(products));
@@ -165,5 +169,6 @@ int main(int argc, char** argv) {
 
     int code = platform.exitCode(application.run());
     engine::Prefs::close();
+    engine::HeadlessContext::leaveToProcessExit();
     return code;
 }

@@ -20,7 +20,7 @@ std::shared_ptr<engine::Texture> paint(const char* name, int size,
             const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
             const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f;
             const float a = std::clamp(coverage(u, v), 0.0f, 1.0f);
-            image.pixel(x, y)[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+            image.pixel(x, y)[3] = engine::unitToByte(a);
         }
     }
     auto texture = std::make_shared<engine::Texture>(std::move(image), name);
@@ -37,6 +37,11 @@ float inside(float d, float w) {
 } // namespace
 
 std::shared_ptr<engine::Texture> ARPictures::ripple() {
+    static const std::shared_ptr<engine::Texture> texture = paintRipple();
+    return texture;
+}
+
+std::shared_ptr<engine::Texture> ARPictures::paintRipple() {
     constexpr int SIZE = 512;
     const float px = 2.0f / SIZE;
     const auto coverage = [px](float u, float v) {
@@ -52,16 +57,14 @@ std::shared_ptr<engine::Texture> ARPictures::ripple() {
         const float dot = inside(std::hypot(du, dv) - cell * 0.14f, px * 1.5f);
         return std::max(ring, dot * 0.55f * r * r);
     };
-    // The pattern is the same in the four quarters (mirrored across both axes): one is computed. It is
-    // made with the scene, at every launch.
+    // The pattern is the same in the four quarters (mirrored across both axes): one is computed.
     engine::Image image = engine::Image::filled(SIZE, SIZE, 4, 255, 255, 255, 0);
     constexpr int HALF = SIZE / 2;
     for (int y = 0; y < HALF; ++y) {
         for (int x = 0; x < HALF; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(SIZE) * 2.0f - 1.0f;
             const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(SIZE) * 2.0f;
-            const auto a =
-                static_cast<std::uint8_t>(std::lround(std::clamp(coverage(u, v), 0.0f, 1.0f) * 255.0f));
+            const std::uint8_t a = engine::unitToByte(coverage(u, v));
             image.pixel(x, y)[3] = a;
             image.pixel(SIZE - 1 - x, y)[3] = a;
             image.pixel(x, SIZE - 1 - y)[3] = a;

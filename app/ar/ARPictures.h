@@ -15,11 +15,15 @@ namespace app {
 class ARPictures {
 public:
     // The plane-found ripple: a bright ring at the rim over a faint grid of dots, clear in the middle.
+    // Painted on first use, then shared.
     static std::shared_ptr<engine::Texture> ripple();
     // The placement indicator's arrow, pointing down.
     static std::shared_ptr<engine::ui::Sprite> arrow();
     // A soft round shadow, dense in the middle and fading to the rim.
     static std::shared_ptr<engine::ui::Sprite> softDisc();
+
+private:
+    static std::shared_ptr<engine::Texture> paintRipple();
 };
 
 } // namespace app

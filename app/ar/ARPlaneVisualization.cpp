@@ -1,5 +1,6 @@
 #include "app/ar/ARPlaneVisualization.h"
 
+#include "app/ar/ARPictures.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/MeshRenderer.h"
 #include "engine/core/Node.h"
@@ -11,6 +12,9 @@ void ARPlaneVisualization::start() {
     if (auto* renderer = getComponentInChildren<engine::MeshRenderer>()) {
         // Its own copy: the template and other instances keep their colour.
         mMaterial = renderer->material();
+    }
+    if (mMaterial != nullptr && mMaterial->mainTexture == nullptr) {
+        mMaterial->mainTexture = ARPictures::ripple();
     }
     transform().setLocalScale(engine::Vec3(startRadius));
     if (mMaterial != nullptr) {

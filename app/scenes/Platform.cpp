@@ -22,6 +22,25 @@
 
 namespace app {
 
+namespace {
+
+std::filesystem::path shaderCache(const LaunchOptions& options) {
+    if (options.headless && !options.dataDir.empty()) {
+        return std::filesystem::path(options.dataDir) / "shadercache";
+    }
+    return {};
+}
+
+} // namespace
+
+void Platform::prepareDisplay(const LaunchOptions& options) {
+    if (options.headless && !options.script.empty()) {
+        engine::HeadlessOptions display;
+        display.shaderCache = shaderCache(options);
+        engine::HeadlessContext::prepare(display);
+    }
+}
+
 Platform::Platform(engine::Application& application, LaunchOptions& options) : mApplication(application) {
     engine::GraphicsContext* context = nullptr;
     engine::DesktopWindow* window = nullptr;
@@ -63,9 +82,7 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
     // Headless runs draw with the software rasteriser, which would compile every shader again at each
     // launch without a cache of its own in the data folder.
     engine::RendererOptions rendererOptions;
-    if (options.headless && !options.dataDir.empty()) {
-        rendererOptions.shaderCache = std::filesystem::path(options.dataDir) / "shadercache";
-    }
+    rendererOptions.shaderCache = shaderCache(options);
     auto& renderer = application.add<engine::Renderer>(context, rendererOptions);
     // After the renderer, so that it goes first and takes its passes along.
     auto& ui = application.add<engine::ui::UISystem>();
@@ -102,14 +119,22 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
         }
         engine::ScriptRunner::Options runOptions;
         runOptions.screenshotDir = options.screenshotDir;
-        runOptions.screenshot = [r = &renderer](const std::string& path,
-                                                engine::ScriptRunner::ScreenshotDone done) {
-            // Taken after this frame's update, so the picture shows what the step just did.
-            bool ok = r->screenshot(path);
-            done(ok ? engine::Status{}
-                    : engine::Status::failure("the screenshot " + path + " could not be written"));
+        // Taken in this frame's render step, after its update and layout, so that the picture shows what
+        // the step just did; the first frame's would otherwise show a canvas not yet laid out.
+        runOptions.screenshot = [this](const std::string& path, engine::ScriptRunner::ScreenshotDone done) {
+            mPendingShots.push_back({path, std::move(done)});
         };
+        mShotSystem = application.addSystem(engine::FrameStep::Render, [this, r = &renderer] {
+            auto shots = std::move(mPendingShots);
+            mPendingShots.clear();
+            for (auto& [path, done] : shots) {
+                bool ok = r->screenshot(path);
+                done(ok ? engine::Status{}
+                        : engine::Status::failure("the screenshot " + path + " could not be written"));
+            }
+        });
         if (options.headless) {
+            // Started by prepareDisplay() already when the run was headless from the start.
             renderer.prepareContext();
         }
         mScript = std::make_unique<engine::ScriptRunner>(std::move(*script), runOptions);
@@ -117,7 +142,11 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
     }
 }
 
-Platform::~Platform() = default;
+Platform::~Platform() {
+    if (mShotSystem != 0) {
+        mApplication.removeSystem(mShotSystem);
+    }
+}
 
 int Platform::exitCode(int applicationCode) const {
     if (mScript && mScript->exitCode() != 0) {

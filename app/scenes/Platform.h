@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/core/Application.h"
+#include "engine/input/ScriptRunner.h"
 
 #include <memory>
-
-namespace engine {
-class ScriptRunner;
-} // namespace engine
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -17,6 +17,11 @@ struct LaunchOptions;
 // runner. The settings must have been read before: the web views serve the portal they name.
 class Platform {
 public:
+    // For a headless run with a script (the runs that draw): opens the offscreen display in the
+    // background from the start of the launch, since loading the software rasteriser takes longer than
+    // everything the launch does before its first picture.
+    static void prepareDisplay(const LaunchOptions& options);
+
     Platform(engine::Application& application, LaunchOptions& options);
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
@@ -30,6 +35,9 @@ public:
 private:
     engine::Application& mApplication;
     std::unique_ptr<engine::ScriptRunner> mScript;
+    // The script's screenshots asked for this frame, and the render-step system that takes them.
+    std::vector<std::pair<std::string, engine::ScriptRunner::ScreenshotDone>> mPendingShots;
+    int mShotSystem = 0;
     bool mReady = true;
 };
 

@@ -81,7 +81,8 @@ Node* planeFoundEffect(Node* templates) {
     // Two units wide: the effect's scale is its radius.
     renderer->mesh = engine::Primitives::plane(2.0f);
     auto material = std::make_shared<engine::Material>("AR ripple", "Unlit/Transparent");
-    material->mainTexture = ARPictures::ripple();
+    // Its picture is painted when the first plane is found (ARPlaneVisualization): most runs never look
+    // for one.
     material->doubleSided = true;
     renderer->setSharedMaterial(material);
     renderer->castShadows = false;

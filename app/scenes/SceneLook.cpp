@@ -1,8 +1,8 @@
-// Sections: coverage rasterising (signed distances, anti-aliased), panels and shadows, fades, icons, the
-// app's mark.
+// Sections: signed distances, panels and shadows, fades, icons, the app's mark.
 
 #include "app/scenes/SceneLook.h"
 
+#include "app/scenes/Coverage.h"
 #include "engine/assets/Image.h"
 #include "engine/assets/Texture.h"
 #include "engine/ui/Sprite.h"
@@ -21,57 +21,6 @@ namespace {
 
 // Sprites are drawn at this many texture pixels per canvas unit, so that they stay sharp on dense screens.
 constexpr float DENSITY = 4.0f;
-
-// Coverage of shapes given by their signed distance (negative inside) in texture pixels, anti-aliased over
-// one pixel; several shapes unite.
-class Coverage {
-public:
-    explicit Coverage(int size) : mSize(size), mAlpha(static_cast<std::size_t>(size * size), 0.0f) {}
-
-    template <class Distance> void add(Distance&& distance) {
-        for (int y = 0; y < mSize; ++y) {
-            for (int x = 0; x < mSize; ++x) {
-                float d = distance(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
-                float& a = mAlpha[static_cast<std::size_t>(y * mSize + x)];
-                a = std::max(a, std::clamp(0.5f - d, 0.0f, 1.0f));
-            }
-        }
-    }
-    // Takes the shape away (a cut-out).
-    template <class Distance> void cut(Distance&& distance) {
-        for (int y = 0; y < mSize; ++y) {
-            for (int x = 0; x < mSize; ++x) {
-                float d = distance(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
-                float& a = mAlpha[static_cast<std::size_t>(y * mSize + x)];
-                a = std::min(a, std::clamp(0.5f + d, 0.0f, 1.0f));
-            }
-        }
-    }
-    [[nodiscard]] float at(int x, int y) const { return mAlpha[static_cast<std::size_t>(y * mSize + x)]; }
-    [[nodiscard]] int size() const { return mSize; }
-
-    // White with the coverage as alpha.
-    [[nodiscard]] std::shared_ptr<engine::Texture> texture(const std::string& name) const {
-        engine::Image img = engine::Image::filled(mSize, mSize, 4, 255, 255, 255, 0);
-        for (int y = 0; y < mSize; ++y) {
-            for (int x = 0; x < mSize; ++x) {
-                img.pixel(x, y)[3] = static_cast<std::uint8_t>(std::lround(at(x, y) * 255.0f));
-            }
-        }
-        return finish(std::move(img), name);
-    }
-
-    static std::shared_ptr<engine::Texture> finish(engine::Image img, const std::string& name) {
-        auto tex = std::make_shared<engine::Texture>(std::move(img), name);
-        tex->wrap = engine::TextureWrap::Clamp;
-        tex->mipmaps = true;
-        return tex;
-    }
-
-private:
-    int mSize;
-    std::vector<float> mAlpha;
-};
 
 float roundedBox(Vec2 p, Vec2 centre, Vec2 half, float radius) {
     Vec2 q = glm::abs(p - centre) - (half - Vec2(radius));
@@ -142,16 +91,21 @@ std::shared_ptr<engine::ui::Sprite> softShadow(float radius, float blur) {
         int n = static_cast<int>(std::ceil(outer * 2.0f * SHADOW_DENSITY));
         float c = static_cast<float>(n) * 0.5f;
         engine::Image img = engine::Image::filled(n, n, 4, 0, 0, 0, 0);
-        for (int y = 0; y < n; ++y) {
-            for (int x = 0; x < n; ++x) {
+        // The shadow is the same in its four quarters (mirrored across both axes): one is computed.
+        const int half = (n + 1) / 2;
+        for (int y = 0; y < half; ++y) {
+            for (int x = 0; x < half; ++x) {
                 Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
                 float d =
                     roundedBox(p, Vec2(c), Vec2(c - blur * SHADOW_DENSITY * 2.0f), radius * SHADOW_DENSITY) /
                     (blur * SHADOW_DENSITY * 2.0f);
                 // A smooth falloff from the panel's edge to blur units beyond it.
                 float t = std::clamp(0.5f - d * 0.5f, 0.0f, 1.0f);
-                float a = t * t * (3.0f - 2.0f * t);
-                img.pixel(x, y)[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+                const std::uint8_t a = engine::unitToByte(t * t * (3.0f - 2.0f * t));
+                img.pixel(x, y)[3] = a;
+                img.pixel(n - 1 - x, y)[3] = a;
+                img.pixel(x, n - 1 - y)[3] = a;
+                img.pixel(n - 1 - x, n - 1 - y)[3] = a;
             }
         }
         auto tex = Coverage::finish(std::move(img), "UI/Shadow");
@@ -173,7 +127,7 @@ std::shared_ptr<engine::ui::Sprite> fade(bool vertical) {
     for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) {
             float t = static_cast<float>(vertical ? y : x) / static_cast<float>(N - 1);
-            img.pixel(x, y)[3] = static_cast<std::uint8_t>(std::lround((1.0f - t) * (1.0f - t) * 255.0f));
+            img.pixel(x, y)[3] = engine::unitToByte((1.0f - t) * (1.0f - t));
         }
     }
     return engine::ui::Sprite::fromTexture(vertical ? "VerticalFade" : "HorizontalFade",
@@ -369,10 +323,10 @@ std::shared_ptr<engine::ui::Sprite> appMark() {
                 float g = glyph.at(x, y) * b;
                 engine::Color c = engine::math::lerp(PRIMARY, WHITE, g);
                 auto* px = img.pixel(x, y);
-                px[0] = static_cast<std::uint8_t>(std::lround(c.r * 255.0f));
-                px[1] = static_cast<std::uint8_t>(std::lround(c.g * 255.0f));
-                px[2] = static_cast<std::uint8_t>(std::lround(c.b * 255.0f));
-                px[3] = static_cast<std::uint8_t>(std::lround(b * 255.0f));
+                px[0] = engine::unitToByte(c.r);
+                px[1] = engine::unitToByte(c.g);
+                px[2] = engine::unitToByte(c.b);
+                px[3] = engine::unitToByte(b);
             }
         }
         return engine::ui::Sprite::fromTexture("AppMark", Coverage::finish(std::move(img), "UI/AppMark"));

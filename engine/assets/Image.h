@@ -1,9 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace engine {
+
+// A share in 0..1 (clamped) as a byte, to the nearest. Pictures drawn at launch convert every texel: a
+// call of std::lround per channel was a tenth of their time.
+[[nodiscard]] inline std::uint8_t unitToByte(float share) {
+    return static_cast<std::uint8_t>(std::clamp(share, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 // Decoded pixels, rows top to bottom, tightly packed, 8 bits per channel. channels is 3 (RGB) or 4 (RGBA).
 struct Image {

@@ -22,6 +22,7 @@ struct HeadlessContext::Native {
 namespace {
 
 int sLiveContexts = 0;
+bool sLeaveToProcessExit = false;
 
 bool hasExtension(const char* list, const char* name) {
     if (list == nullptr) {
@@ -166,6 +167,9 @@ HeadlessContext::~HeadlessContext() {
         if (n.context != EGL_NO_CONTEXT && eglGetCurrentContext() == n.context) {
             eglMakeCurrent(n.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         }
+        if (sLeaveToProcessExit) {
+            return;
+        }
         if (n.surface != EGL_NO_SURFACE) {
             eglDestroySurface(n.display, n.surface);
         }
@@ -179,6 +183,10 @@ HeadlessContext::~HeadlessContext() {
             eglReleaseThread();
         }
     }
+}
+
+void HeadlessContext::leaveToProcessExit() {
+    sLeaveToProcessExit = true;
 }
 
 bool HeadlessContext::makeCurrent() {

@@ -33,6 +33,10 @@ public:
     // the display loads and links the software rasteriser (tens of milliseconds) while the program builds
     // its scenes. Does nothing while a context exists or a display is being prepared.
     static void prepare(const HeadlessOptions& options = {});
+    // For a program about to end: contexts that go from now on leave their display, and the rasteriser's
+    // memory and threads, to the process's exit, which frees them at once. Ending them one by one took a
+    // tenth of a short headless run.
+    static void leaveToProcessExit();
     ~HeadlessContext() override;
 
     bool poll() override { return true; }

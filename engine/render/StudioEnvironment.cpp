@@ -8,6 +8,9 @@ namespace engine {
 
 namespace {
 
+// How far beyond a panel's rounded rectangle its soft edge reaches, on the panel's plane.
+constexpr float PANEL_EDGE = 0.04f;
+
 // A softbox: a rounded rectangle on the plane one unit away along its centre direction.
 struct Panel {
     Vec3 centre; // unit
@@ -15,12 +18,17 @@ struct Panel {
     Vec3 up;     // unit, along the panel
     Vec2 half;   // half extents on that plane
     float intensity;
+    // Directions closer to the plane than this cosine miss the panel and its soft edge.
+    float reach;
 };
 
 Panel panel(Vec3 towards, Vec3 upHint, Vec2 half, float intensity) {
     const Vec3 c = glm::normalize(towards);
     const Vec3 r = glm::normalize(glm::cross(upHint, c));
-    return {c, r, glm::cross(c, r), half, intensity};
+    // A direction meets the plane at distance sqrt(1 - along^2) / along from the centre; no point of the
+    // rectangle is farther than |half|, so beyond |half| + the edge the panel is dark.
+    const float outer = glm::length(half) + PANEL_EDGE;
+    return {c, r, glm::cross(c, r), half, intensity, 1.0f / std::sqrt(1.0f + outer * outer)};
 }
 
 // The set faces -z, where the cameras start: a large key box high on the front left, a tall fill strip on
@@ -44,7 +52,8 @@ float smoothstep(float e0, float e1, float x) {
 
 float coverage(const Panel& p, Vec3 d) {
     const float along = glm::dot(d, p.centre);
-    if (along <= 0.05f) {
+    // Most directions of the sphere miss most panels: one dot product tells.
+    if (along <= std::max(0.05f, p.reach)) {
         return 0.0f;
     }
     const Vec2 q{glm::dot(d, p.right) / along, glm::dot(d, p.up) / along};
@@ -52,7 +61,7 @@ float coverage(const Panel& p, Vec3 d) {
     const Vec2 e = glm::abs(q) - p.half + Vec2(radius);
     const float sdf = glm::length(glm::max(e, Vec2(0.0f))) + std::min(std::max(e.x, e.y), 0.0f) - radius;
     // A soft edge, and a diffuser that is brighter in its middle.
-    const float inside = 1.0f - smoothstep(-0.04f, 0.04f, sdf);
+    const float inside = 1.0f - smoothstep(-PANEL_EDGE, PANEL_EDGE, sdf);
     const float centre = 1.0f - 0.3f * smoothstep(0.0f, 1.0f, glm::length(q / p.half));
     return inside * centre;
 }

@@ -16,7 +16,10 @@ namespace engine::ui {
 
 namespace {
 
-constexpr int ATLAS_SIZE = 1024;
+// The atlas starts small and doubles when it fills, up to its largest size; a launch's first screens need a
+// few hundred glyphs, and every texel is held twice (here and in the driver).
+constexpr int ATLAS_FIRST_SIZE = 512;
+constexpr int ATLAS_LARGEST_SIZE = 1024;
 
 struct Library {
     FT_Library lib = nullptr;
@@ -41,19 +44,22 @@ Library& library() {
 // One atlas for every face, so that all text of a canvas can share a batch.
 struct Atlas {
     std::shared_ptr<Texture> texture;
+    int size = ATLAS_FIRST_SIZE;
     int penX = 1;
     int penY = 1;
     int rowHeight = 0;
     std::uint64_t generation = 0;
 
     Atlas() { reset(); }
+    // Empties the atlas, one size larger while it can grow. Every glyph placed so far is gone: the fonts
+    // see the new generation and rasterise again what they draw next.
     void reset() {
         if (!texture) {
-            texture = std::make_shared<Texture>(Image::filled(ATLAS_SIZE, ATLAS_SIZE, 4, 255, 255, 255, 0),
-                                                "UI/Glyphs");
+            texture = std::make_shared<Texture>(Image::filled(size, size, 4, 255, 255, 255, 0), "UI/Glyphs");
             texture->wrap = TextureWrap::Clamp;
         } else {
-            texture->setImage(Image::filled(ATLAS_SIZE, ATLAS_SIZE, 4, 255, 255, 255, 0));
+            size = std::min(size * 2, ATLAS_LARGEST_SIZE);
+            texture->setImage(Image::filled(size, size, 4, 255, 255, 255, 0));
         }
         penX = penY = 1;
         rowHeight = 0;
@@ -61,15 +67,15 @@ struct Atlas {
     }
     // Top-left pixel of a free w x h area, or false when the atlas is full.
     bool place(int w, int h, int& x, int& y) {
-        if (w + 2 > ATLAS_SIZE || h + 2 > ATLAS_SIZE) {
+        if (w + 2 > size || h + 2 > size) {
             return false;
         }
-        if (penX + w + 1 > ATLAS_SIZE) {
+        if (penX + w + 1 > size) {
             penX = 1;
             penY += rowHeight + 1;
             rowHeight = 0;
         }
-        if (penY + h + 1 > ATLAS_SIZE) {
+        if (penY + h + 1 > size) {
             return false;
         }
         x = penX;
@@ -198,7 +204,7 @@ const Font::Glyph* Font::glyph(std::uint32_t cp, int px) {
         int x = 0;
         int y = 0;
         if (!a.place(w, h, x, y)) {
-            // Full: start over; every font drops its cache and re-rasterises what it draws next.
+            // Full: start over, larger if it can be.
             a.reset();
             mGlyphs.clear();
             mImpl->generation = a.generation;
@@ -214,7 +220,7 @@ const Font::Glyph* Font::glyph(std::uint32_t cp, int px) {
             }
         }
         // v runs up from the image's bottom row (the UI's texture convention).
-        float inv = 1.0f / ATLAS_SIZE;
+        float inv = 1.0f / static_cast<float>(a.size);
         g.uv = Rect{x * inv, 1.0f - (y + h) * inv, w * inv, h * inv};
     }
     return &(mGlyphs[key] = g);

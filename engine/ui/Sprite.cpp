@@ -27,7 +27,7 @@ template <class Distance> std::shared_ptr<Texture> shapeTexture(int size, const 
         for (int x = 0; x < size; ++x) {
             float d = dist(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             float a = std::clamp(0.5f - d, 0.0f, 1.0f);
-            img.pixel(x, y)[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+            img.pixel(x, y)[3] = unitToByte(a);
         }
     }
     auto tex = std::make_shared<Texture>(std::move(img), name);

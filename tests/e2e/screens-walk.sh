@@ -71,4 +71,9 @@ STORED=$(sed -n 's/.*"carousel01": *\(-\{0,1\}[0-9]*\).*/\1/p' device/prefs.json
 [ "$STORED" = "1" ] || fail "overlays: the wheel's position in the settings is '$STORED', not 1 (tour at 2, one step right)"
 check changed shots/side-menu.png shots/modal.png 0.1
 
+# 3. The very first frame already shows the splash laid out, as the next one does.
+printf 'screenshot frame-1.png\nscreenshot frame-2.png\nquit\n' >first-frames.txt
+run first-frames device first-frames.txt
+check same shots/frame-1.png shots/frame-2.png 0.02
+
 echo "screens-walk: all checks passed"

@@ -11,9 +11,13 @@ void GeneralPreparer::start() {
         return;
     }
     PartnerCredentials credentials;
-    auto stored = sync->storedCredentials();
-    if (stored && stored->has_value()) {
-        credentials = **stored;
+    // Offline the login ignores them: reading them would open the keyring (libsecret, GIO, GLib) at every
+    // offline launch for nothing.
+    if (sync->online()) {
+        auto stored = sync->storedCredentials();
+        if (stored && stored->has_value()) {
+            credentials = **stored;
+        }
     }
     sync->Login(credentials.username, credentials.password, [](const LoginRecord& obj) {
         engine::Log::info(LoginObject::loggedIn(obj) ? "GP: Logged in!" : "GP: Not logged in");

@@ -114,12 +114,14 @@ public:
     [[nodiscard]] engine::WebBackend* webBackend() const;
     [[nodiscard]] engine::CredentialStore* credentialStore() const;
 
+    // Whether a login is sent to the portal now; offline the stored login record stands for it.
+    [[nodiscard]] bool online() const;
+
 private:
     void awake() override;
     void onDestroy() override;
 
     engine::HttpClient& http() const;
-    [[nodiscard]] bool online() const;
     [[nodiscard]] std::string loginFilePath() const;
 
     void onLoginAnswer(std::uint64_t run, const engine::HttpResponse& response,

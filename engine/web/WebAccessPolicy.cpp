@@ -1,8 +1,9 @@
 #include "engine/web/WebAccessPolicy.h"
 
+#include "engine/web/GLibUri.h"
+
 #include <algorithm>
 #include <cctype>
-#include <glib.h>
 
 namespace engine {
 
@@ -27,51 +28,43 @@ int defaultPort(const std::string& scheme) {
 } // namespace
 
 WebAccessPolicy::WebAccessPolicy(const WebSettings& settings)
-    : mScheme(lower(settings.messageScheme)), mPortalOrigin(originOf(settings.portalUrl).value_or("")) {}
+    : mScheme(lower(settings.messageScheme)), mPortalUrl(settings.portalUrl) {}
+
+const std::string& WebAccessPolicy::portalOrigin() const {
+    if (!mPortalOrigin) {
+        mPortalOrigin = originOf(mPortalUrl).value_or("");
+    }
+    return *mPortalOrigin;
+}
 
 std::optional<std::string> WebAccessPolicy::originOf(std::string_view url) {
     // GLib's parser decodes and splits the authority the way browsers do, so "https://portal@evil.example"
     // is evil.example's and a percent-encoded host is compared decoded.
-    std::string text(url);
-    GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
-    if (uri == nullptr) {
+    auto uri = GLibUri::system().parse(url);
+    if (!uri || uri->host.empty()) {
         return std::nullopt;
     }
-    const char* host = g_uri_get_host(uri);
-    std::string scheme = lower(g_uri_get_scheme(uri));
-    std::optional<std::string> origin;
-    if (host != nullptr && *host != '\0') {
-        std::string h = lower(host);
-        if (h.find(':') != std::string::npos) {
-            h = "[" + h + "]";
-        }
-        int port = g_uri_get_port(uri);
-        if (port < 0) {
-            port = defaultPort(scheme);
-        }
-        origin = scheme + "://" + h + (port >= 0 ? ":" + std::to_string(port) : "");
+    std::string scheme = lower(uri->scheme);
+    std::string host = lower(uri->host);
+    if (host.find(':') != std::string::npos) {
+        host = "[" + host + "]";
     }
-    g_uri_unref(uri);
-    return origin;
+    int port = uri->port >= 0 ? uri->port : defaultPort(scheme);
+    return scheme + "://" + host + (port >= 0 ? ":" + std::to_string(port) : "");
 }
 
 std::string WebAccessPolicy::hostOf(std::string_view url) {
-    std::string text(url);
-    GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
-    if (uri == nullptr) {
-        return {};
-    }
-    std::string host = g_uri_get_host(uri) != nullptr ? lower(g_uri_get_host(uri)) : "";
-    g_uri_unref(uri);
-    return host;
+    auto uri = GLibUri::system().parse(url);
+    return uri ? lower(uri->host) : "";
 }
 
 bool WebAccessPolicy::isPortal(std::string_view url) const {
-    if (mPortalOrigin.empty()) {
+    const std::string& portal = portalOrigin();
+    if (portal.empty()) {
         return false;
     }
     auto origin = originOf(url);
-    return origin && *origin == mPortalOrigin;
+    return origin && *origin == portal;
 }
 
 std::optional<std::string> WebAccessPolicy::messageOf(std::string_view url) const {
@@ -87,14 +80,8 @@ std::optional<std::string> WebAccessPolicy::messageOf(std::string_view url) cons
     while (!rest.empty() && rest.back() == '/') {
         rest.remove_suffix(1);
     }
-    std::string encoded(rest);
-    char* decoded = g_uri_unescape_string(encoded.c_str(), nullptr);
-    if (decoded == nullptr) {
-        return encoded; // a stray "%" stays as it was written
-    }
-    std::string message(decoded);
-    g_free(decoded);
-    return message;
+    // A stray "%" stays as it was written.
+    return GLibUri::system().unescape(rest).value_or(std::string(rest));
 }
 
 HttpHeaders WebAccessPolicy::headersFor(std::string_view url, const HttpHeaders& headers) const {

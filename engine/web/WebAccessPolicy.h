@@ -24,7 +24,8 @@ public:
     [[nodiscard]] static std::string hostOf(std::string_view url);
 
     [[nodiscard]] bool isPortal(std::string_view url) const;
-    [[nodiscard]] const std::string& portalOrigin() const { return mPortalOrigin; }
+    // "" when the portal's address has no origin.
+    [[nodiscard]] const std::string& portalOrigin() const;
 
     // For an address of the app message scheme, the message it carries: what follows "scheme:" without
     // leading or trailing slashes, up to any query or fragment ("close" for "app://close?x=1").
@@ -40,7 +41,11 @@ public:
 
 private:
     std::string mScheme;
-    std::string mPortalOrigin;
+    std::string mPortalUrl;
+    // Found at the first question rather than when the policy is made: parsing an address opens GLib, which
+    // a launch that shows no page (yet makes a backend for its script) never needs. Asked, like the rest of
+    // the policy, on the thread that drives the web views.
+    mutable std::optional<std::string> mPortalOrigin;
 };
 
 } // namespace engine

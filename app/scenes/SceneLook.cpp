@@ -8,6 +8,7 @@
 #include "engine/ui/Sprite.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -138,6 +139,29 @@ std::shared_ptr<engine::ui::Sprite> fade(bool vertical) {
 
 std::shared_ptr<engine::ui::Sprite> verticalFade() {
     static std::shared_ptr<engine::ui::Sprite> s = fade(true);
+    return s;
+}
+
+std::shared_ptr<engine::ui::Sprite> litStage(engine::Color base, float light) {
+    static std::map<std::array<float, 4>, std::shared_ptr<engine::ui::Sprite>> cache;
+    auto& s = cache[{base.r, base.g, base.b, light}];
+    if (!s) {
+        // The vertical fade's light, at that strength, over the base: what drawing the two would blend.
+        constexpr int N = 64;
+        engine::Image img = engine::Image::filled(4, N, 4, 0, 0, 0, 255);
+        for (int y = 0; y < N; ++y) {
+            const float t = static_cast<float>(y) / static_cast<float>(N - 1);
+            const float a = light * (1.0f - t) * (1.0f - t);
+            const engine::Color c = engine::math::lerp(base, WHITE, a);
+            for (int x = 0; x < 4; ++x) {
+                auto* px = img.pixel(x, y);
+                px[0] = engine::unitToByte(c.r);
+                px[1] = engine::unitToByte(c.g);
+                px[2] = engine::unitToByte(c.b);
+            }
+        }
+        s = engine::ui::Sprite::fromTexture("LitStage", Coverage::finish(std::move(img), "UI/LitStage"));
+    }
     return s;
 }
 

@@ -79,6 +79,9 @@ std::shared_ptr<engine::ui::Sprite> rounded(float radius);
 std::shared_ptr<engine::ui::Sprite> softShadow(float radius, float blur);
 // White at the top fading to nothing at the bottom (flip the rectangle for the other way).
 std::shared_ptr<engine::ui::Sprite> verticalFade();
+// An opaque background of the base colour under a white light from the top: the vertical fade at the
+// light's strength over the base, as one picture, so that a full-screen stage is drawn once.
+std::shared_ptr<engine::ui::Sprite> litStage(engine::Color base, float light);
 // White at the left fading to nothing at the right.
 std::shared_ptr<engine::ui::Sprite> horizontalFade();
 std::shared_ptr<engine::ui::Sprite> icon(Icon which);

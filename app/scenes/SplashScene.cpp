@@ -59,11 +59,8 @@ Node* splashCanvas(engine::Scene& scene, UiKit& kit) {
 
 void content(const UiKit& kit, Node* canvas) {
     ui::RectTransform* stage = UiKit::fill(canvas, "Stage");
-    UiKit::paint(stage, look::STAGE);
-    ui::RectTransform* glow = UiKit::fill(&stage->node(), "Light");
-    auto* light = glow->node().addComponent<ui::Image>();
-    light->sprite = look::verticalFade();
-    light->color = engine::Color(1, 1, 1, 0.7f);
+    // Lit from the top.
+    stage->node().addComponent<ui::Image>()->sprite = look::litStage(look::STAGE, 0.7f);
     Node* middle = &UiKit::box(&stage->node(), "Middle", {0.5f, 0.5f}, {0, 16}, {480, 240})->node();
     ui::RectTransform* mark = UiKit::box(middle, "Mark", {0.5f, 0.5f}, {0, 56}, {96, 96});
     mark->node().addComponent<ui::Image>()->sprite = look::appMark();

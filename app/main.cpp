@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/render/HeadlessContext.h"
+#include "engine/render/ScreenshotWriter.h"
 #include "engine/store/FileSystem.h"
 #include "engine/store/Prefs.h"
 
@@ -49,6 +50,50 @@ bool parseScreen(const std::string& text, int& w, int& h) {
         return false;
     }
     return w > 0 && h > 0;
+}
+
+// The app from its application to its end: every object of the run is gone when it returns.
+int run(app::LaunchOptions& opt, engine::ScreenshotWriter& screenshots) {
+    engine::AppOptions appOptions;
+    appOptions.mode = opt.headless ? engine::RunMode::Headless : engine::RunMode::Windowed;
+    appOptions.maxFrames = opt.frames;
+    engine::Application application(appOptions);
+    application.screen().width = opt.screenWidth;
+    application.screen().height = opt.screenHeight;
+    application.screen().dpi = opt.dpi;
+
+    // Before the platform: the web views it makes serve the portal the settings name.
+    if (!app::configureStartupServices(application, opt)) {
+        return 2;
+    }
+    // A site that cannot be read is said (log and screen) and the simulation keeps the fixed site.
+    app::SkyPlacement::takeStartSites(application.add<app::SiteSource>(),
+                                      application.get<app::AppSettings>().site, opt.site);
+    // Before the platform reads the script: its site steps must be known.
+    app::SkyPlacement::addScriptCommands();
+    app::Platform platform(application, opt, screenshots);
+    if (!platform.ready()) {
+        return 2;
+    }
+    if (opt.headless && opt.frames == 0 && opt.script.empty()) {
+        // Nobody can close a headless run: without a script or a frame count it ends after a while.
+        application.setMaxFrames(HEADLESS_DEFAULT_FRAMES);
+        engine::Log::info(fmt::format("Headless run without --frames or --script: stopping after {} frames",
+                                      HEADLESS_DEFAULT_FRAMES));
+    }
+
+    engine::Prefs::open(std::filesystem::path(opt.dataDir) / "prefs.json");
+    application.addSystem(engine::FrameStep::EndOfFrame,
+                          [] { engine::Prefs::flushIfDue(engine::Time::unscaledTime()); });
+
+    application.add<app::LaunchOptions>(opt);
+    app::registerScenes(application);
+    application.scenes().load(app::SPLASH_SCENE, engine::LoadMode::Single);
+
+    int code = platform.exitCode(application.run());
+    engine::Prefs::close();
+    engine::HeadlessContext::leaveToProcessExit();
+    return code;
 }
 
 } // namespace
@@ -131,44 +176,12 @@ int main(int argc, char** argv) {
         opt.headless = true;
     }
 
-    engine::AppOptions appOptions;
-    appOptions.mode = opt.headless ? engine::RunMode::Headless : engine::RunMode::Windowed;
-    appOptions.maxFrames = opt.frames;
-    engine::Application application(appOptions);
-    application.screen().width = opt.screenWidth;
-    application.screen().height = opt.screenHeight;
-    application.screen().dpi = opt.dpi;
-
-    // Before the platform: the web views it makes serve the portal the settings name.
-    if (!app::configureStartupServices(application, opt)) {
-        return 2;
+    // The screenshots' files are finished while the app is torn down.
+    engine::ScreenshotWriter screenshots;
+    int code = run(opt, screenshots);
+    if (!screenshots.finish()) {
+        engine::Log::error("Script failed: not every screenshot could be written (see above)");
+        code = code != 0 ? code : 1;
     }
-    // A site that cannot be read is said (log and screen) and the simulation keeps the fixed site.
-    app::SkyPlacement::takeStartSites(application.add<app::SiteSource>(),
-                                      application.get<app::AppSettings>().site, opt.site);
-    // Before the platform reads the script: its site steps must be known.
-    app::SkyPlacement::addScriptCommands();
-    app::Platform platform(application, opt);
-    if (!platform.ready()) {
-        return 2;
-    }
-    if (opt.headless && opt.frames == 0 && opt.script.empty()) {
-        // Nobody can close a headless run: without a script or a frame count it ends after a while.
-        application.setMaxFrames(HEADLESS_DEFAULT_FRAMES);
-        engine::Log::info(fmt::format("Headless run without --frames or --script: stopping after {} frames",
-                                      HEADLESS_DEFAULT_FRAMES));
-    }
-
-    engine::Prefs::open(std::filesystem::path(opt.dataDir) / "prefs.json");
-    application.addSystem(engine::FrameStep::EndOfFrame,
-                          [] { engine::Prefs::flushIfDue(engine::Time::unscaledTime()); });
-
-    application.add<app::LaunchOptions>(opt);
-    app::registerScenes(application);
-    application.scenes().load(app::SPLASH_SCENE, engine::LoadMode::Single);
-
-    int code = platform.exitCode(application.run());
-    engine::Prefs::close();
-    engine::HeadlessContext::leaveToProcessExit();
     return code;
 }

@@ -41,7 +41,9 @@ void Platform::prepareDisplay(const LaunchOptions& options) {
     }
 }
 
-Platform::Platform(engine::Application& application, LaunchOptions& options) : mApplication(application) {
+Platform::Platform(engine::Application& application, LaunchOptions& options,
+                   engine::ScreenshotWriter& screenshots)
+    : mApplication(application), mShotFiles(screenshots) {
     engine::GraphicsContext* context = nullptr;
     engine::DesktopWindow* window = nullptr;
     engine::DesktopPlatform* desktop = nullptr;
@@ -121,8 +123,7 @@ Platform::Platform(engine::Application& application, LaunchOptions& options) : m
         runOptions.screenshotDir = options.screenshotDir;
         // Taken in this frame's render step, after its update and layout, so that the picture shows what
         // the step just did; the first frame's would otherwise show a canvas not yet laid out. The step
-        // is done once the frame is captured; its file is written meanwhile, and the run's exit code
-        // says whether every file was.
+        // is done once the frame is captured; its file is written meanwhile by the program's writer.
         runOptions.screenshot = [this](const std::string& path, engine::ScriptRunner::ScreenshotDone done) {
             mPendingShots.push_back({path, std::move(done)});
         };
@@ -155,14 +156,9 @@ Platform::~Platform() {
     }
 }
 
-int Platform::exitCode(int applicationCode) {
-    const bool written = mShotFiles.finish();
+int Platform::exitCode(int applicationCode) const {
     if (mScript && mScript->exitCode() != 0) {
         return mScript->exitCode();
-    }
-    if (!written) {
-        engine::Log::error("Script failed: not every screenshot could be written (see above)");
-        return applicationCode != 0 ? applicationCode : 1;
     }
     return applicationCode;
 }

@@ -23,23 +23,23 @@ public:
     // everything the launch does before its first picture.
     static void prepareDisplay(const LaunchOptions& options);
 
-    Platform(engine::Application& application, LaunchOptions& options);
+    // The script's screenshots go to screenshots, which outlives the platform.
+    Platform(engine::Application& application, LaunchOptions& options, engine::ScreenshotWriter& screenshots);
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
     ~Platform();
 
     // False (logged) when a script was asked for and cannot be loaded.
     [[nodiscard]] bool ready() const { return mReady; }
-    // The run's exit code once the loop has ended: the script's verdict, or the application's; a
-    // screenshot that could not be written fails the run. Waits for the screenshots' files.
-    [[nodiscard]] int exitCode(int applicationCode);
+    // The run's exit code once the loop has ended: the script's verdict, or the application's.
+    [[nodiscard]] int exitCode(int applicationCode) const;
 
 private:
     engine::Application& mApplication;
     std::unique_ptr<engine::ScriptRunner> mScript;
     // The script's screenshots asked for this frame, and the render-step system that takes them.
     std::vector<std::pair<std::string, engine::ScriptRunner::ScreenshotDone>> mPendingShots;
-    engine::ScreenshotWriter mShotFiles;
+    engine::ScreenshotWriter& mShotFiles;
     int mShotSystem = 0;
     bool mReady = true;
 };

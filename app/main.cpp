@@ -20,9 +20,20 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define SHOWCASE_LEAK_CHECKED 1
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
+#ifndef SHOWCASE_LEAK_CHECKED
+#define SHOWCASE_LEAK_CHECKED 0
+#endif
 
 namespace {
 
@@ -183,5 +194,12 @@ int main(int argc, char** argv) {
         engine::Log::error("Script failed: not every screenshot could be written (see above)");
         code = code != 0 ? code : 1;
     }
-    return code;
+    // Everything the run keeps is written and every thread of the app has ended with it. What the exit
+    // handlers of the libraries would still do (free memory, stop the rasteriser's threads) the end of the
+    // process does at once; they took some 9 ms of a short headless run.
+    std::fflush(nullptr);
+#if SHOWCASE_LEAK_CHECKED
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(code);
 }

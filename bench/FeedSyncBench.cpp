@@ -237,10 +237,10 @@ struct FeedRig {
         return same;
     }
 };
-
-double threadCpuSeconds() {
+// The whole process's: a sync reads its records on threads of its own.
+double processCpuSeconds() {
     timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -250,11 +250,11 @@ struct Timing {
     std::vector<double> cpu;
 
     template <class F> auto measure(F&& f) {
-        const double cpuStart = threadCpuSeconds();
+        const double cpuStart = processCpuSeconds();
         const auto start = Clock::now();
         auto result = f();
         wall.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        cpu.push_back(threadCpuSeconds() - cpuStart);
+        cpu.push_back(processCpuSeconds() - cpuStart);
         return result;
     }
 };

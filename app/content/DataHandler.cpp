@@ -143,9 +143,8 @@ void DataHandler::SaveModelData(const ModelInfo& modelInfo) {
     } else if (mBatch) {
         mBatchChanged = true;
         mBatch->lastLoaded.reset();
-        if (!mBatch->has(fileName)) {
-            mBatch->written.insert(fileName);
-        }
+        // Read from disk from now on: what was read ahead is the file before this write.
+        mBatch->written.insert(fileName);
     }
 }
 
@@ -158,6 +157,8 @@ void DataHandler::beginRecordBatch() {
     mBatchChanged = false;
     mBatch->folder = folder(modelDataFolder).native();
     mBatch->files = fs::listFileNames(mBatch->folder, "*.dat");
+    mBatch->prefetch = std::make_shared<fs::FolderPrefetch>(mBatch->folder, mBatch->files,
+                                                            fs::FolderPrefetch::helperThreads(2));
     mBatch->reader = std::make_shared<fs::FolderReader>(mBatch->folder);
     // Every listed record may be loaded and appended: room for them at once instead of a chain of regrowths.
     if (const std::size_t needed = modelData.size() + mBatch->files.size(); needed > modelData.capacity()) {
@@ -227,7 +228,10 @@ bool DataHandler::LoadModelRecord(const std::string& sku, ModelInfo& record) {
     if (!mBatch->has(fileName)) {
         return false;
     }
-    const auto bytes = mBatch->reader->read(fileName);
+    const auto listed = std::lower_bound(mBatch->files.begin(), mBatch->files.end(), fileName);
+    const auto bytes = mBatch->written.count(fileName) != 0
+                           ? mBatch->reader->read(fileName)
+                           : mBatch->prefetch->read(static_cast<std::size_t>(listed - mBatch->files.begin()));
     const ModelInfo* loaded = appendRecord(bytes, mBatch->folder, fileName);
     mBatch->lastLoaded = loaded != nullptr ? std::optional<std::size_t>(modelData.size() - 1) : std::nullopt;
     if (loaded != nullptr) {

@@ -12,6 +12,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/Routine.h"
 #include "engine/store/FileSystem.h"
+#include "engine/store/FolderPrefetch.h"
 #include "engine/store/FolderReader.h"
 
 #include <functional>
@@ -59,7 +60,8 @@ public:
     // A sync's record work. Between these, the record folder is taken as listed once at the start (no
     // existence check per record), a record loaded in the batch and stored unchanged is not written again,
     // and record files are replaced without waiting for the disk each time; the end waits once for the
-    // whole batch (a sync of thousands of records would otherwise take minutes).
+    // whole batch (a sync of thousands of records would otherwise take minutes). The begin starts reading
+    // the listed records on threads of their own, so a sync begins before it parses its feed.
     void beginRecordBatch();
     void endRecordBatch();
     void UpdateModelData(ModelInfo& modelInfo, int newSize, bool updateNow);
@@ -115,7 +117,9 @@ private:
         // The record files present when the batch began, in ordinal order, and the ones written since.
         std::vector<std::string> files;
         std::unordered_set<std::string> written;
-        // Reads the record files relative to the folder into one buffer: a sync reads thousands of them.
+        // The listed files read ahead, while the caller parses its feed; after files, which it reads.
+        std::shared_ptr<engine::fs::FolderPrefetch> prefetch;
+        // Reads the files written since the batch began, relative to the folder, into one buffer.
         std::shared_ptr<engine::fs::FolderReader> reader;
         // The file name being looked at, kept so that its memory serves every record of the batch.
         std::string fileName;

@@ -72,6 +72,29 @@ std::string_view between(std::string_view input, std::string_view before, std::s
     return input.substr(start + before.size(), end - start - before.size());
 }
 
+// A sync's record batch, begun before its feed is parsed so that the stored records are read meanwhile, and
+// ended however the sync ends (processCatalog ends it itself before it announces the result).
+class RecordBatchScope {
+public:
+    RecordBatchScope() : mData(DataHandler::Instance()) {
+        if (mData != nullptr) {
+            mData->beginRecordBatch();
+        }
+    }
+    RecordBatchScope(const RecordBatchScope&) = delete;
+    RecordBatchScope& operator=(const RecordBatchScope&) = delete;
+    ~RecordBatchScope() { end(); }
+    // Ended before a failure is announced: whoever hears it finds the records as they are outside a sync.
+    void end() {
+        if (mData != nullptr) {
+            mData->endRecordBatch();
+        }
+    }
+
+private:
+    DataHandler* mData;
+};
+
 int versionInUrl(std::string_view url) {
     int version = 0;
     std::string message;
@@ -175,12 +198,14 @@ void XMLReader::FetchData(const DataCompleted& OnDataCompleted, const DataError&
 bool XMLReader::SaveXMLFile(const std::string& XMLResponse, const DataCompleted& OnDataCompleted,
                             const DataError& OnDataError) {
     Log::info("Saving XML file");
+    RecordBatchScope batch;
     auto document = engine::XmlDocument::parse(XMLResponse, feedLimits());
     auto catalog = document ? XMLOp::IsCatalog(*document, mSettings.namespaceUri)
                             : engine::Status::failure(document.error());
     if (!catalog) {
         Log::warning("The catalogue response is not a readable feed; the stored feed is kept: " +
                      catalog.error());
+        batch.end();
         OnDataError(EventType::XML, EventStatus::Response, false);
         return false;
     }
@@ -188,6 +213,7 @@ bool XMLReader::SaveXMLFile(const std::string& XMLResponse, const DataCompleted&
     // tree out again would only cost another pass over the whole feed.
     if (auto stored = fs::writeAtomic(storedFeedPath(), XMLResponse); !stored) {
         Log::warning("The catalogue feed could not be stored: " + stored.error());
+        batch.end();
         OnDataError(EventType::XML, EventStatus::Response, false);
         return false;
     }
@@ -202,11 +228,13 @@ void XMLReader::GetDataFromXMLFile(const std::string& path, bool clean, const Da
         OnDataError(EventType::XML, EventStatus::Response, false);
         return;
     }
+    RecordBatchScope batch;
     auto document = engine::XmlDocument::load(path, feedLimits());
     auto catalog = document ? XMLOp::IsCatalog(*document, mSettings.namespaceUri)
                             : engine::Status::failure(document.error());
     if (!catalog) {
         Log::warning("The stored catalogue feed could not be read: " + catalog.error());
+        batch.end();
         OnDataError(EventType::XML, EventStatus::Response, false);
         return;
     }
@@ -222,7 +250,6 @@ void XMLReader::processCatalog(const engine::XmlDocument& document, bool clean,
     const std::string engineVersion = GetEngineBuildVersion();
     const std::string platform = toString(DeviceInfo::Os);
     std::vector<std::string> skus;
-    data->beginRecordBatch();
     // One record serves every product: its texts keep their memory from one to the next.
     ModelInfo record;
 

@@ -77,6 +77,7 @@ public:
                                                   const std::string& after);
 
 private:
+    // Within a record batch begun before the document was parsed; ends it before it announces the result.
     void processCatalog(const engine::XmlDocument& document, bool clean,
                         const DataCompleted& OnDataCompleted);
     void onServerResponse(const engine::HttpResponse& response, const DataEventUpdate& OnDataEventUpdate,

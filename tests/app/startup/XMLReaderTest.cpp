@@ -232,6 +232,15 @@ TEST_F(FeedProcessing, ASkuListedTwiceIsOneRecord) {
     EXPECT_EQ(filesIn("modeldata"), std::vector<std::string>{"DUP.dat"});
     EXPECT_EQ(record("DUP")->assetName, "First");
     EXPECT_EQ(record("DUP")->version, 5);
+
+    // Known before the sync, it is read ahead of the feed; the second entry still starts from what the first
+    // wrote (its picture), not from the file as it was.
+    ASSERT_TRUE(sync(feed({{"DUP", "First",
+                            model("iOS", {"<Url LastModified=\"7\">https://cdn.test/d.png</Url>"}) +
+                                model("Windows", {"https://cdn.test/D_1-4_v6.glb"})},
+                           {"DUP", "Second", model("Windows", {"https://cdn.test/D_1-4_v7.glb"})}})));
+    EXPECT_EQ(record("DUP")->picturePath, "https://cdn.test/d.png");
+    EXPECT_EQ(record("DUP")->version, 7);
 }
 
 // Feed texts are not checked to be UTF-8; a name that is not still becomes a readable record.

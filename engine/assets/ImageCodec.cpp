@@ -3,6 +3,9 @@
 
 #include "engine/assets/ImageCodec.h"
 
+#include "engine/assets/BandedPngEncoder.h"
+#include "engine/core/Processors.h"
+
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
@@ -218,7 +221,7 @@ void pngWriteError(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
-bool encodePngInto(const Image& image, PngWriter& writer, std::vector<png_bytep>& rows, PngEffort effort) {
+bool encodePngInto(const Image& image, PngWriter& writer, std::vector<png_bytep>& rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, pngWriteError, pngWarning);
     if (png == nullptr) {
         return false;
@@ -233,12 +236,6 @@ bool encodePngInto(const Image& image, PngWriter& writer, std::vector<png_bytep>
         return false;
     }
     png_set_write_fn(png, &writer, pngWrite, pngFlush);
-    if (effort == PngEffort::Fast) {
-        // One cheap filter and zlib's quickest level: a quarter of the default's time for a rendered frame,
-        // in a file about twice as large.
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-        png_set_compression_level(png, 1);
-    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  image.channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -295,6 +292,9 @@ Result<std::string> ImageCodec::encodePng(const Image& image, PngEffort effort) 
         image.bytes.size() != static_cast<std::size_t>(image.width) * image.height * image.channels) {
         return Result<std::string>::failure("PNG: not a valid RGB or RGBA image");
     }
+    if (effort == PngEffort::Fast) {
+        return BandedPngEncoder::encode(image, std::min(usableProcessors(), 4U));
+    }
     std::string out;
     PngWriter writer;
     writer.out = &out;
@@ -302,7 +302,7 @@ Result<std::string> ImageCodec::encodePng(const Image& image, PngEffort effort) 
     for (int y = 0; y < image.height; ++y) {
         rows[y] = const_cast<png_bytep>(image.pixel(0, y));
     }
-    if (!encodePngInto(image, writer, rows, effort)) {
+    if (!encodePngInto(image, writer, rows)) {
         return Result<std::string>::failure(std::string("PNG: ") + writer.error);
     }
     return out;

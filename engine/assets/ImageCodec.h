@@ -15,7 +15,8 @@ enum class ImageFormat { Unknown, Png, Jpeg };
 enum class PixelLayout { Source, Rgb, Rgba };
 
 // How hard PNG encoding works at making the file small: Small for pictures that are kept or sent, Fast for
-// pictures written once and looked at (screenshots), where the time counts more than the file's size.
+// pictures written once and looked at (screenshots), where the time counts more than the file's size: the
+// quickest level, in bands on the processors the process may use (BandedPngEncoder).
 enum class PngEffort { Small, Fast };
 
 // PNG and JPEG decoding by content (never by file name), PNG encoding, bilinear resampling. Every failure,

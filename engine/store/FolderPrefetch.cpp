@@ -1,9 +1,9 @@
 #include "engine/store/FolderPrefetch.h"
 
+#include "engine/core/Processors.h"
 #include "engine/store/FolderReader.h"
 
 #include <algorithm>
-#include <sched.h>
 
 namespace engine::fs {
 
@@ -15,10 +15,7 @@ constexpr std::size_t FILES_PER_THREAD = 256;
 } // namespace
 
 unsigned FolderPrefetch::helperThreads(unsigned most) {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    const int usable = ::sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
-    return std::clamp(static_cast<unsigned>(std::max(usable - 1, 1)), 1U, std::max(most, 1U));
+    return std::clamp(usableProcessors() - 1, 1U, std::max(most, 1U));
 }
 
 FolderPrefetch::FolderPrefetch(const std::filesystem::path& folder, const std::vector<std::string>& fileNames,

@@ -148,8 +148,15 @@ void DataHandler::SaveModelData(const ModelInfo& modelInfo) {
     }
 }
 
-bool DataHandler::RecordBatch::has(const std::string& fileName) const {
-    return std::binary_search(files.begin(), files.end(), fileName) || written.count(fileName) != 0;
+std::optional<engine::Result<std::string_view>> DataHandler::RecordBatch::read(const std::string& fileName) {
+    if (written.count(fileName) != 0) {
+        return reader->read(fileName);
+    }
+    const auto listed = std::lower_bound(files.begin(), files.end(), fileName);
+    if (listed == files.end() || *listed != fileName) {
+        return std::nullopt;
+    }
+    return prefetch->read(static_cast<std::size_t>(listed - files.begin()));
 }
 
 void DataHandler::beginRecordBatch() {
@@ -225,14 +232,11 @@ bool DataHandler::LoadModelRecord(const std::string& sku, ModelInfo& record) {
     }
     std::string& fileName = mBatch->fileName;
     fileName.assign(sku).append(".dat");
-    if (!mBatch->has(fileName)) {
+    const auto bytes = mBatch->read(fileName);
+    if (!bytes) {
         return false;
     }
-    const auto listed = std::lower_bound(mBatch->files.begin(), mBatch->files.end(), fileName);
-    const auto bytes = mBatch->written.count(fileName) != 0
-                           ? mBatch->reader->read(fileName)
-                           : mBatch->prefetch->read(static_cast<std::size_t>(listed - mBatch->files.begin()));
-    const ModelInfo* loaded = appendRecord(bytes, mBatch->folder, fileName);
+    const ModelInfo* loaded = appendRecord(*bytes, mBatch->folder, fileName);
     mBatch->lastLoaded = loaded != nullptr ? std::optional<std::size_t>(modelData.size() - 1) : std::nullopt;
     if (loaded != nullptr) {
         // Assigned member by member, the reused record keeps its memory.

@@ -126,7 +126,9 @@ private:
         // The record loaded last, as it was read: its place in modelData. A sync loads, updates and stores
         // one record at a time, so it is the one that the next store compares with.
         std::optional<std::size_t> lastLoaded;
-        [[nodiscard]] bool has(const std::string& fileName) const;
+        // A record file's bytes as they are now (read ahead, or read again once the batch wrote it); nothing
+        // when the folder holds no such file.
+        [[nodiscard]] std::optional<engine::Result<std::string_view>> read(const std::string& fileName);
     };
 
     engine::ScopedConnection mArchiveLoaded;

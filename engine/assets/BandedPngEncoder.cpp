@@ -49,7 +49,7 @@ void putChunk(std::string& out, const char (&type)[5], std::string_view data) {
 // time: a band holds one filtered row and its compressed bytes, never a filtered copy of its rows.
 void deflateBand(const Image& image, Band& band) {
     const std::size_t pixelBytes = static_cast<std::size_t>(image.channels);
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * pixelBytes;
+    const std::size_t rowBytes = image.rowBytes();
     std::vector<Bytef> filtered(rowBytes + 1);
     filtered[0] = 1; // Sub
     z_stream stream{};
@@ -95,12 +95,10 @@ void deflateBand(const Image& image, Band& band) {
 } // namespace
 
 Result<std::string> BandedPngEncoder::encode(const Image& image, unsigned bands) {
-    const std::size_t rowBytes =
-        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.channels);
-    if (image.width <= 0 || image.height <= 0 || (image.channels != 3 && image.channels != 4) ||
-        image.bytes.size() != rowBytes * static_cast<std::size_t>(image.height)) {
+    if (!image.valid()) {
         return Result<std::string>::failure("PNG: not a valid RGB or RGBA image");
     }
+    const std::size_t rowBytes = image.rowBytes();
     const int count =
         static_cast<int>(std::max(1U, std::min(bands, static_cast<unsigned>(image.height / MIN_BAND_ROWS))));
     std::vector<Band> parts(static_cast<std::size_t>(count));

@@ -20,6 +20,11 @@ struct Image {
     std::vector<std::uint8_t> bytes;
 
     [[nodiscard]] bool empty() const { return width <= 0 || height <= 0 || bytes.empty(); }
+    // A positive size, 3 or 4 channels, and exactly the bytes they take: what an encoder can write.
+    [[nodiscard]] bool valid() const {
+        return width > 0 && height > 0 && (channels == 3 || channels == 4) &&
+               bytes.size() == rowBytes() * static_cast<std::size_t>(height);
+    }
     [[nodiscard]] std::size_t rowBytes() const { return static_cast<std::size_t>(width) * channels; }
     [[nodiscard]] std::uint8_t* pixel(int x, int y) {
         return bytes.data() + (static_cast<std::size_t>(y) * width + x) * channels;

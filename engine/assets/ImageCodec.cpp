@@ -288,12 +288,11 @@ Result<Image> ImageCodec::decode(std::string_view bytes, PixelLayout layout, std
 }
 
 Result<std::string> ImageCodec::encodePng(const Image& image, PngEffort effort) {
-    if (image.width <= 0 || image.height <= 0 || (image.channels != 3 && image.channels != 4) ||
-        image.bytes.size() != static_cast<std::size_t>(image.width) * image.height * image.channels) {
-        return Result<std::string>::failure("PNG: not a valid RGB or RGBA image");
-    }
     if (effort == PngEffort::Fast) {
         return BandedPngEncoder::encode(image, std::min(usableProcessors(), 4U));
+    }
+    if (!image.valid()) {
+        return Result<std::string>::failure("PNG: not a valid RGB or RGBA image");
     }
     std::string out;
     PngWriter writer;
